@@ -1,0 +1,63 @@
+#include "util/pattern.h"
+
+#include "util/number_text.h"
+
+namespace {
+
+bool IsPlain(std::string_view pattern) { return pattern.find('&') == std::string_view::npos; }
+
+// Ranges come back written with '*'.
+CStringList Items(std::string_view pattern) {
+  return SplitTokens(ReplaceAll(ReplaceAll(pattern, "&&-", "*"), "&&", "*"), "&");
+}
+
+// Calls `single` with each plain item and `range` with the two ends of each range.
+template <typename Single, typename Range>
+void ForEachItem(std::string_view pattern, Single single, Range range) {
+  if (IsPlain(pattern)) return single(pattern);
+  for (const std::string& item : Items(pattern)) {
+    const CStringList pieces = SplitTokens(item, "*");
+    if (pieces.size() == 1) single(pieces[0]);
+    if (pieces.size() == 2) range(pieces[0], pieces[1]);
+  }
+}
+
+CIntList RisingRange(int first, int last) {
+  if (first >= last) return {};
+  CIntList numbers;
+  for (int64_t n = first; n <= last; ++n) numbers.push_back(static_cast<int>(n));
+  return numbers;
+}
+
+}  // namespace
+
+CStringList ExpandPattern(std::string_view pattern) {
+  CStringList items;
+  const auto add_range = [&](const std::string& start, std::string_view end) {
+    const auto prefix_end = LastNonDigitIndex(start);
+    const std::string prefix = start.substr(0, prefix_end ? *prefix_end + 1 : 0);
+    for (const int n : RisingRange(ParseInt(start.substr(prefix.size())), ParseInt(end))) {
+      items.push_back(prefix + FormatUnsigned(n));
+    }
+  };
+  const auto add_item = [&](std::string_view item) { items.emplace_back(item); };
+  ForEachItem(pattern, add_item, add_range);
+  return items;
+}
+
+CIntList ExpandIntPattern(std::string_view pattern) {
+  CIntList numbers;
+  const auto add_range = [&](std::string_view start, std::string_view end) {
+    numbers.Append(RisingRange(ParseInt(start), ParseInt(end)));
+  };
+  const auto add_item = [&](std::string_view item) { numbers.push_back(ParseInt(item)); };
+  ForEachItem(pattern, add_item, add_range);
+  return numbers;
+}
+
+CStringList SplitPatternItems(std::string_view pattern) {
+  if (IsPlain(pattern)) return {std::string(pattern)};
+  CStringList items = Items(pattern);
+  for (std::string& item : items) item = ReplaceAll(item, "*", "&&-");
+  return items;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A chained hash table from 32-bit keys to 32-bit values. It holds no buckets while it is empty.
+class CPtrHashTable {
+ public:
+  struct Assoc {
+    uint32_t key = 0;
+    uint32_t value = 0;
+  };
+
+  // Where a walk stands; a new one is before the first entry.
+  struct Position {
+    size_t bucket = 0;
+    size_t visited = 0;
+  };
+
+  // Empties the table. A count of 0 means one bucket.
+  void InitHashTable(uint32_t bucket_count, bool allocate_now);
+  void RemoveAll();
+
+  size_t Count() const { return count_; }
+  bool HasBuckets() const { return !buckets_.empty(); }
+
+  // A missing key is entered with the value 0.
+  uint32_t& operator[](uint32_t key);
+  std::optional<uint32_t> Lookup(uint32_t key) const;
+  uint32_t GetValue(uint32_t key) const { return Lookup(key).value_or(0); }
+  bool RemoveKey(uint32_t key);
+
+  // The key's entry or null, and in either case its bucket.
+  Assoc* GetAssocAt(uint32_t key, uint32_t& bucket) const;
+
+  // Walks the buckets in order, each from its newest entry. Null after the last entry.
+  const Assoc* GetNextAssoc(Position& position) const;
+
+  // An entry counts from NewAssoc to FreeAssoc, whether or not it is in a bucket.
+  std::unique_ptr<Assoc> NewAssoc();
+  void FreeAssoc(std::unique_ptr<Assoc> entry);
+
+ private:
+  using Bucket = std::vector<std::unique_ptr<Assoc>>;  // Oldest first.
+
+  std::vector<Bucket> buckets_;
+  uint32_t bucket_count_ = 17;
+  size_t count_ = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Text files, whose lines end in CR LF on the disk and in LF in memory.
+// A file error is reported by the result and never thrown.
+
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+// After false, the old file is as it was.
+bool WriteTextFile(const std::string& path, std::string_view text);
+
+// The header comes first when the file is new or empty.
+bool AppendTextFile(const std::string& path, std::string_view text, std::string_view header = {});
