@@ -15,3 +15,14 @@ HRESULT GuardComCall(Body body) noexcept {
     return E_FAIL;
   }
 }
+
+// Hands a failed call's HRESULT on to the caller.
+#define RETURN_IF_FAILED(call)                                                       \
+  do {                                                                               \
+    if (const HRESULT call_result = (call); FAILED(call_result)) return call_result; \
+  } while (false)
+
+// For the steps of a task that goes on after one of them has failed.
+constexpr HRESULT FirstFailure(HRESULT earlier, HRESULT later) {
+  return FAILED(earlier) ? earlier : later;
+}

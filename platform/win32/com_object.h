@@ -71,3 +71,11 @@ template <typename Object, typename... Arguments>
 ComPtr<Object> MakeComObject(Arguments&&... arguments) {
   return ComPtr<Object>(new Object(std::forward<Arguments>(arguments)...));
 }
+
+// The object's inner IUnknown. It becomes part of the aggregate `outer`, unless that is null.
+template <typename Object>
+ComPtr<IUnknown> MakeInnerComObject(IUnknown* outer) {
+  CComIdentity* const object = new Object;
+  if (outer) object->JoinAggregate(*outer);
+  return &object->InnerUnknown();
+}

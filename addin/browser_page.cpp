@@ -1,0 +1,99 @@
+#include "addin/browser_page.h"
+
+#include "addin/document_model.h"
+#include "platform/win32/com_values.h"
+
+namespace {
+
+constexpr DWORD kPollIntervalMs = 100;
+
+// Painting cannot be stopped, only put off.
+constexpr LONG kHeldUpdateIntervalMs = 60 * 60 * 1000;
+
+bool HasReached(IWebBrowser2& browser, READYSTATE least) {
+  READYSTATE state = READYSTATE_UNINITIALIZED;
+  return SUCCEEDED(browser.get_ReadyState(&state)) && state >= least;
+}
+
+bool HaveReached(IWebBrowser2& top, Frames frames, READYSTATE least) {
+  CFrameWalk walk(top);
+  while (const ComPtr<IWebBrowser2> browser = walk.Next()) {
+    if (!HasReached(*browser.Get(), least)) return false;
+    if (frames == Frames::kAll) walk.Enter(*browser.Get());
+  }
+  return true;
+}
+
+// False when the thread is told to quit. That message is left for the browser's own loop.
+bool DispatchPendingMessages() {
+  for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return false;
+    }
+    DispatchMessageA(&message);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> CBrowserPage::GetLocationURL() const {
+  CBstr url;
+  if (!browser_ || FAILED(browser_->get_LocationURL(url.Receive()))) return std::nullopt;
+  return url.Text();
+}
+
+HRESULT CBrowserPage::Navigate(std::string_view url) const {
+  if (!browser_) return E_FAIL;
+  CVariant flags, target_frame, post_data, headers;
+  return browser_->Navigate(CBstr(url).Get(), &flags.Get(), &target_frame.Get(), &post_data.Get(),
+                            &headers.Get());
+}
+
+CBrowserPage::WaitResult CBrowserPage::NavigateAndWait(std::string_view url,
+                                                       std::chrono::milliseconds time_limit) const {
+  if (const HRESULT result = Navigate(url); FAILED(result)) return {.result = result};
+  const DWORD start = GetTickCount();
+  while (!AllFramesComplete(Frames::kAll)) {
+    if (GetTickCount() - start > time_limit.count()) return {.result = E_FAIL, .timed_out = true};
+    Sleep(kPollIntervalMs);
+    if (!DispatchPendingMessages()) return {.result = E_ABORT};
+  }
+  return {};
+}
+
+bool CBrowserPage::IsBrowserLoaded(IWebBrowser2& browser, Frames frames) {
+  return HaveReached(browser, frames, READYSTATE_LOADED);
+}
+
+bool CBrowserPage::IsBrowserComplete(IWebBrowser2& browser, Frames frames) {
+  return HaveReached(browser, frames, READYSTATE_COMPLETE);
+}
+
+bool CBrowserPage::AllFramesLoaded(Frames frames) const {
+  return browser_ && IsBrowserLoaded(*browser_.Get(), frames);
+}
+
+bool CBrowserPage::AllFramesComplete(Frames frames) const {
+  return browser_ && IsBrowserComplete(*browser_.Get(), frames);
+}
+
+HRESULT CBrowserPage::FreezeScreen(Painting painting) const {
+  ComPtr<IHTMLDocument2> document;
+  ComPtr<IHTMLWindow2> window;
+  ComPtr<IHTMLScreen> screen;
+  RETURN_IF_FAILED(GetHtmlDocument(browser_.Get(), document));
+  RETURN_IF_FAILED(GetObjectProperty(document.Get(), &IHTMLDocument2::get_parentWindow, window));
+  RETURN_IF_FAILED(GetObjectProperty(window.Get(), &IHTMLWindow2::get_screen, screen));
+  return screen->put_updateInterval(painting == Painting::kHold ? kHeldUpdateIntervalMs : 0);
+}
+
+HRESULT CBrowserPage::ReplaceBody(std::string_view html) const {
+  ComPtr<IHTMLDocument2> document;
+  ComPtr<IHTMLElement> body;
+  RETURN_IF_FAILED(GetHtmlDocument(browser_.Get(), document));
+  RETURN_IF_FAILED(GetObjectProperty(document.Get(), &IHTMLDocument2::get_body, body));
+  RETURN_IF_FAILED(body->put_innerHTML(CBstr(html).Get()));
+  return body->setAttribute(CBstr("background").Get(), CVariant(nullptr).Get(), 0);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exdisp.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/win32/com_ptr.h"
+
+class CPageDocument;
+
+enum class Frames { kTopOnly, kAll };
+enum class Painting { kHold, kRestore };
+
+inline constexpr std::chrono::milliseconds kPageTimeLimit{30000};
+
+// The one place where the add-in talks to a browser's document object model. Make one for each
+// use, on the thread of the browser's window. Without a browser, every operation fails.
+class CBrowserPage {
+ public:
+  struct WaitResult {
+    HRESULT result = S_OK;
+    bool timed_out = false;
+  };
+
+  explicit CBrowserPage(ComPtr<IWebBrowser2> browser) : browser_(std::move(browser)) {}
+
+  // Navigating
+
+  std::optional<std::string> GetLocationURL() const;
+  HRESULT Navigate(std::string_view url) const;
+
+  // Dispatches the thread's messages until every frame is complete, so expect to be re-entered.
+  // Gives E_FAIL after the time limit, and E_ABORT when the thread is told to quit.
+  WaitResult NavigateAndWait(std::string_view url,
+                             std::chrono::milliseconds time_limit = kPageTimeLimit) const;
+
+  // Ready states. A document that does not show its frames counts as having none.
+
+  static bool IsBrowserLoaded(IWebBrowser2& browser, Frames frames);
+  static bool IsBrowserComplete(IWebBrowser2& browser, Frames frames);
+  bool AllFramesLoaded(Frames frames) const;
+  bool AllFramesComplete(Frames frames) const;
+
+  // Changing the page
+
+  HRESULT FreezeScreen(Painting painting) const;
+  HRESULT ReplaceBody(std::string_view html) const;  // Also removes the background image.
+
+  // Reading the page. What the document model refuses is left out, and the rest is kept.
+
+  // The head fields, all texts, and then the list of words.
+  void ExtractPageText(CPageDocument& page) const;
+
+  // The title, the character set and the first META text of keywords or description.
+  HRESULT CollectHeadInfo(CPageDocument& page) const;
+
+  // The body's text and the images' alternative texts, then those of each frame, depth first.
+  HRESULT CollectText(CPageDocument& page) const;
+  static HRESULT CollectBrowserText(IWebBrowser2& browser, CPageDocument& page);
+
+ private:
+  ComPtr<IWebBrowser2> browser_;
+};
