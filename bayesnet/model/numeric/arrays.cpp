@@ -1,0 +1,19 @@
+#include "bayesnet/model/numeric/arrays.h"
+
+#include <numeric>
+
+#include "platform/code_page.h"
+
+int CIntArray::Sum() const { return std::accumulate(begin(), end(), 0); }
+
+CIntArray CIntArray::Left(int count) const {
+  return {begin(), begin() + std::clamp(count, 0, GetCount())};
+}
+
+CIntArray CIntArray::Right(int count) const {
+  return {end() - std::clamp(count, 0, GetCount()), end()};
+}
+
+int CStringArrayEx::FindNoCase(std::string_view text) const {
+  return FindIf([&](const std::string& element) { return EqualsNoCase(element, text); });
+}

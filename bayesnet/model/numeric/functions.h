@@ -1,0 +1,39 @@
+#pragma once
+
+#include <numbers>
+
+// Outside its domain, a function gives an infinity or NaN.
+
+// Angles
+
+constexpr double Pi() { return std::numbers::pi; }
+
+double NormalizeAngle(double degrees);  // The same angle in [-180, 180].
+double DegreesToRadians(double degrees);
+double RadiansToDegrees(double radians);
+
+// Comparing and rounding
+
+// Relative to b, or absolute when b is 0.
+bool IsWithinRelativeTolerance(double a, double b, double tolerance);
+
+// Whether they differ by at most one unit of that decimal place, the first place at the coarsest.
+bool EqualToDecimals(double a, double b, int decimals);
+
+// Halves round down. Negative decimals round to tens, hundreds and so on; 0 does not round at all.
+double RoundToDecimals(double x, int decimals);
+
+// Powers and logarithms
+
+double IntPower(double x, int n);
+int IntPower(int x, int n);  // Wraps around. A negative n gives the quotient's whole part.
+double Log2(double x);
+double Logit(double x);
+double Logistic(double x);
+
+// The gamma function
+
+double LogGamma(double x);  // For x > 0.
+double Gamma(double x);
+double LogFactorialStirling(double x);  // For x >= 1.
+double Factorial(int n);                // Through the gamma function, and not rounded.
