@@ -43,6 +43,9 @@ class CFile {
   // Returns once the bytes are on the disk.
   void Flush();
 
+  // Borrowed: a HANDLE on Windows, else a file descriptor.
+  intptr_t SystemHandle() const { return handle_; }
+
  private:
   std::string path_;
   intptr_t handle_;
