@@ -1,0 +1,58 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "util/md5.h"
+#include "util/text.h"
+
+// The one INI file of the add-in and the uninstaller. Values that must not be changed by hand are
+// stored as digests. Nothing is cached, and each write tells whether it succeeded.
+
+inline constexpr char kSettingsFile[] = "win4203988.ini";  // In the Windows folder.
+
+// Other chaining words would void every stored password, switch and list entry.
+inline constexpr CMd5 kSettingsMd5(0x5A17C3E9, 0x8D42B6F1, 0x3C9E0D57, 0xE1B47A23);
+
+inline std::string SettingsDigest(std::string_view text) {
+  return kSettingsMd5.HexDigestOfString(text);
+}
+
+// What whoever installs the filter writes
+
+std::string ReadDataFolder();
+std::string ReadInstallFolder();
+bool IsLoggingOn();
+
+// Switches. Each category has one under its own name, besides these two.
+
+inline constexpr std::string_view kAllowOverrideSwitch = "Vandreth";
+inline constexpr std::string_view kShowIntervalSwitch = "ShowInterval";
+
+struct CSettingDigestInput {
+  std::string ini_key;  // The switch's name without its blanks.
+  std::string text;     // The key followed by "1" or "0".
+};
+
+CSettingDigestInput SettingDigestInput(std::string_view name, bool on);
+
+// On unless the file holds exactly the digest for off.
+bool ReadSwitch(std::string_view name);
+[[nodiscard]] bool WriteSwitch(std::string_view name, bool on);
+
+// The administrator password. Having none is the same as having the empty one.
+
+std::string ReadPasswordDigest();
+std::string ReadPasswordHint();
+bool IsPasswordRight(std::string_view typed);
+inline bool IsPasswordEmpty() { return IsPasswordRight(""); }
+
+// After false, the old password still holds.
+[[nodiscard]] bool WritePassword(std::string_view password, std::string_view hint);
+
+// Lists, one to a section. An entry that does not stand under its own digest is not read.
+
+CStringList ReadListSection(const std::string& section);
+[[nodiscard]] bool WriteListSection(const std::string& section,
+                                    std::span<const std::string> entries);

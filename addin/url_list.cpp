@@ -1,0 +1,61 @@
+#include "addin/url_list.h"
+
+#include <algorithm>
+
+#include "addin/settings_file.h"
+#include "platform/code_page.h"
+#include "util/win32/profile.h"
+
+namespace {
+
+// The user, host and port at the front of what follows "://". Browsers read a backslash as a slash.
+std::string_view AuthorityOf(std::string_view rest) {
+  constexpr std::string_view kEnds = "/\\?#";
+  size_t end = 0;
+  while (end < rest.size() && kEnds.find(rest[end]) == std::string_view::npos) {
+    end += IsLeadByte(rest[end]) ? 2 : 1;
+  }
+  return rest.substr(0, end);
+}
+
+std::string WithoutUserInfo(std::string url) {
+  const size_t colon = url.find(':');
+  if (colon == std::string::npos || url.compare(colon, 3, "://") != 0) return url;
+
+  const size_t start = colon + 3;
+  const size_t at = FindLastCharacter(AuthorityOf(std::string_view(url).substr(start)), "@");
+  if (at != std::string_view::npos) url.erase(start, at + 1);
+  return url;
+}
+
+}  // namespace
+
+void CUrlList::Load() { SetEntries(ReadListSection(section_)); }
+
+bool CUrlList::Save(std::span<const std::string> entries) {
+  CStringList stored;
+  for (const std::string& entry : entries) stored.push_back(ToLower(AsIniLine(entry)));
+  if (!WriteListSection(section_, stored)) return false;
+  SetEntries(std::move(stored));
+  return true;
+}
+
+bool CUrlList::Matches(std::string_view url) const {
+  const std::string address = WithoutUserInfo(ToLower(url));
+  return std::ranges::any_of(
+      prefixes_, [&](const std::string& prefix) { return address.starts_with(prefix); });
+}
+
+void CUrlList::SetEntries(CStringList entries) {
+  CStringList prefixes;
+  for (const std::string& entry : entries) prefixes.push_back(WithoutUserInfo(entry));
+  entries_ = std::move(entries);
+  prefixes_ = std::move(prefixes);
+}
+
+std::string NormalizeListEntry(std::string_view typed) {
+  std::string entry(typed);
+  if (!entry.starts_with("http://") && !entry.starts_with("https://")) entry.insert(0, "http://");
+  if (entry.ends_with('/')) entry.pop_back();
+  return entry;
+}

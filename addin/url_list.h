@@ -1,0 +1,37 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "util/text.h"
+
+// A list of address prefixes that is kept in one section of the settings file. It has no lock.
+class CUrlList {
+ public:
+  explicit CUrlList(std::string section) : section_(std::move(section)) {}
+
+  // Takes the entries as they stand in the file, so one with capital letters never matches.
+  void Load();
+
+  // Replaces the section and the list by the entries in lower case. After false, neither changed.
+  [[nodiscard]] bool Save(std::span<const std::string> entries);
+
+  const CStringList& Entries() const { return entries_; }
+
+  // Whether the address, in lower case, starts with an entry. The "user:password@" of either does
+  // not count.
+  bool Matches(std::string_view url) const;
+
+ private:
+  void SetEntries(CStringList entries);
+
+  std::string section_;
+  CStringList entries_;
+  CStringList prefixes_;  // The entries as they are matched.
+};
+
+// The entry for an address that the administrator typed: "http://" in front unless it starts with
+// that or "https://", and without one closing slash.
+std::string NormalizeListEntry(std::string_view typed);
