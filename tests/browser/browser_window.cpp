@@ -1,0 +1,200 @@
+#include "tests/browser/browser_window.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "tests/browser/band_site.h"
+#include "tests/browser/event_source.h"
+#include "tests/browser/extensions.h"
+#include "tests/browser/html/encoding.h"
+#include "tests/browser/page_load.h"
+#include "tests/browser/web_browser.h"
+
+namespace {
+
+constexpr UINT kStepMessage = WM_APP;
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 200;
+constexpr int kBandHeight = 25;
+
+HWND CreateMainWindow(WNDPROC procedure) {
+  WNDCLASSA window_class{};
+  window_class.lpfnWndProc = procedure;
+  window_class.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  window_class.lpszClassName = "StandInBrowser";
+  RegisterClassA(&window_class);  // Only the first window needs this to succeed.
+  return CreateWindowA(window_class.lpszClassName, "Stand-in Browser", WS_OVERLAPPEDWINDOW, 0, 0,
+                       kWindowWidth, kWindowHeight, nullptr, nullptr, nullptr, nullptr);
+}
+
+ComPtr<IUnknown> CreateObject(const CLSID& id) {
+  ComPtr<IUnknown> object;
+  CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(object.GetAddressOf()));
+  return object;
+}
+
+bool Stalls(const CFrame& frame) {
+  return frame.source.progress != Progress::kCompletes ||
+         std::ranges::any_of(frame.frames, [](const auto& child) { return Stalls(*child); });
+}
+
+}  // namespace
+
+CBrowserWindow::CBrowserWindow(const CWeb& web)
+    : web_(web), apartment_(CoInitialize(nullptr)), window_(CreateMainWindow(&OnMessage)) {
+  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  state_->browser = MakeTopBrowser(state_);
+  state_->navigate = [this](const std::string& url) { Navigate(url); };
+  state_->top = LoadPage(web_, "about:blank");
+  state_->top->ready_state = READYSTATE_COMPLETE;
+}
+
+CBrowserWindow::~CBrowserWindow() {
+  Close();
+  std::exchange(state_->sinks, {}).clear();
+  state_->browser.Reset();
+  DestroyWindow(window_);
+  if (SUCCEEDED(apartment_)) CoUninitialize();
+}
+
+int CBrowserWindow::LoadRegisteredHelpers() {
+  int count = 0;
+  for (const CLSID& id : RegisteredHelperObjects()) {
+    if (SUCCEEDED(AddHelper(CreateObject(id).Get()))) ++count;
+  }
+  return count;
+}
+
+HRESULT CBrowserWindow::AddHelper(IUnknown* helper) {
+  const auto with_site = QueryAs<IObjectWithSite>(helper);
+  if (!with_site) return E_NOINTERFACE;
+  helpers_.push_back(with_site);
+  return with_site->SetSite(Browser());
+}
+
+HRESULT CBrowserWindow::RunToolsCommand(std::string_view menu_text) {
+  const std::vector<CToolsCommand> commands = RegisteredToolsCommands();
+  const auto command = std::ranges::find(commands, menu_text, &CToolsCommand::menu_text);
+  if (command == commands.end()) return REGDB_E_CLASSNOTREG;
+  const auto target = QueryAs<IOleCommandTarget>(CreateObject(command->handler).Get());
+  if (!target) return E_NOINTERFACE;
+
+  AddHelper(target.Get());
+  const HRESULT result = target->Exec(nullptr, 0, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
+  DispatchUntilIdle();
+  return result;
+}
+
+void CBrowserWindow::Close() {
+  if (std::exchange(is_closed_, true)) return;
+  state_->navigate = nullptr;
+  steps_.clear();
+  stalled_steps_.clear();
+  Fire(DISPID_ONQUIT);
+  for (const auto& helper : std::exchange(helpers_, {})) helper->SetSite(nullptr);
+}
+
+ComPtr<IOleWindow> CBrowserWindow::BandSite() {
+  if (!band_strip_) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    band_strip_ = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+                                kBandHeight, window_, nullptr, nullptr, nullptr);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+  }
+  return MakeBandSite(state_, band_strip_);
+}
+
+void CBrowserWindow::Visit(const std::string& url) {
+  Navigate(url);
+  DispatchUntilIdle();
+}
+
+void CBrowserWindow::Navigate(const std::string& url) {
+  navigations_.push_back(url);
+  state_->top->ready_state = READYSTATE_LOADING;
+  steps_.clear();
+  stalled_steps_.clear();
+  PlanLoad(LoadPage(web_, url));
+  PostStep();
+}
+
+void CBrowserWindow::DispatchUntilIdle() {
+  for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+void CBrowserWindow::FinishStalledLoads() {
+  std::ranges::move(std::exchange(stalled_steps_, {}), std::back_inserter(steps_));
+  PostStep();
+  DispatchUntilIdle();
+}
+
+void CBrowserWindow::Fire(DISPID event, IDispatch* browser) {
+  FireBrowserEvent(*state_, event, browser, Top().url);
+}
+
+std::string CBrowserWindow::BodyText() const { return ToUtf8(Top().page.body.text); }
+
+int CBrowserWindow::LiveReferences() const {
+  Browser()->AddRef();
+  const int browser_references = static_cast<int>(Browser()->Release());
+  // The browser is one of the live objects, and the window holds one reference to it.
+  return (state_->live_objects - 1) + (browser_references - 1);
+}
+
+void CBrowserWindow::RefuseCall(int n) {
+  state_->calls_until_refusal = n;
+  state_->has_refused = false;
+}
+
+LRESULT CBrowserWindow::OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != kStepMessage) return DefWindowProcA(window, message, wparam, lparam);
+  reinterpret_cast<CBrowserWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA))->RunNextStep();
+  return 0;
+}
+
+void CBrowserWindow::RunNextStep() {
+  if (steps_.empty()) return;
+  const std::function<void()> step = std::move(steps_.front());
+  steps_.pop_front();
+  // Posted first, so that the load goes on inside any message loop that the step runs.
+  if (!steps_.empty()) PostStep();
+  step();
+}
+
+void CBrowserWindow::PostStep() const { PostMessageA(window_, kStepMessage, 0, 0); }
+
+void CBrowserWindow::PlanLoad(const std::shared_ptr<CFrame>& frame) {
+  const bool is_top = !frame->is_embedded;
+  const Progress progress = frame->source.progress;
+  steps_.push_back(EventStep(DISPID_BEFORENAVIGATE2, frame));
+  if (is_top) steps_.push_back(EventStep(DISPID_DOWNLOADBEGIN, frame));
+  if (frame->has_failed) steps_.push_back(EventStep(DISPID_NAVIGATEERROR, frame));
+  steps_.push_back([=, this] {
+    if (is_top) state_->top = frame;
+    if (progress != Progress::kStallsLoading) frame->ready_state = READYSTATE_INTERACTIVE;
+  });
+  steps_.push_back(EventStep(DISPID_NAVIGATECOMPLETE2, frame));
+
+  for (const auto& child : frame->frames) PlanLoad(child);
+
+  Steps& ending = Stalls(*frame) ? stalled_steps_ : steps_;
+  if (is_top) ending.push_back(EventStep(DISPID_DOWNLOADCOMPLETE, frame));
+  ending.push_back([frame, fire = EventStep(DISPID_DOCUMENTCOMPLETE, frame)] {
+    frame->ready_state = READYSTATE_COMPLETE;
+    fire();
+  });
+}
+
+std::function<void()> CBrowserWindow::EventStep(DISPID event,
+                                                const std::shared_ptr<CFrame>& frame) {
+  return [=, this] {
+    const ComPtr<IWebBrowser2> browser =
+        frame->is_embedded ? MakeFrameBrowser(state_, frame) : state_->browser;
+    FireBrowserEvent(*state_, event, browser.Get(), frame->url);
+  };
+}

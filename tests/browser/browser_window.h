@@ -1,0 +1,114 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/browser/web.h"
+#include "tests/browser/window_state.h"
+#include "util/text.h"
+
+// One window of the stand-in browser. It knows an add-in only as a real browser would.
+//
+//   CWeb web;
+//   web.Add("http://a.example/", "<p>Some words</p>");
+//   CBrowserWindow window(web);
+//   window.LoadRegisteredHelpers();
+//   window.Visit("http://a.example/");
+//   CHECK(!window.WrittenBody());
+//
+// A window belongs to the thread that made it, and keeps that thread in a COM apartment. So COM may
+// unload an add-in's library when the last window goes. All texts are UTF-8.
+class CBrowserWindow {
+ public:
+  // It starts on "about:blank". The web must outlive it.
+  explicit CBrowserWindow(const CWeb& web);
+  CBrowserWindow(const CBrowserWindow&) = delete;
+  CBrowserWindow& operator=(const CBrowserWindow&) = delete;
+  ~CBrowserWindow();
+
+  // Add-ins
+
+  // Creates the registry's helper objects and gives them their site. Returns how many took it.
+  int LoadRegisteredHelpers();
+
+  // The same for one object, which the window keeps until it closes.
+  HRESULT AddHelper(IUnknown* helper);
+
+  // Chooses a registered command of the Tools menu, and loads any page that it asks for.
+  HRESULT RunToolsCommand(std::string_view menu_text);
+
+  // Sends OnQuit, takes the helpers' site away and releases them. The destructor does so too.
+  void Close();
+
+  IWebBrowser2* Browser() const { return state_->browser.Get(); }
+
+  // Shows the window, and gives a site whose own window is a strip along the top.
+  ComPtr<IOleWindow> BandSite();
+
+  // Loading. Each event of a load comes from a message of its own, so they go on arriving while a
+  // modal dialog is open, and a navigation asked for in an event starts after it.
+
+  // Navigates, then dispatches messages until this load and any that follow from it are over.
+  void Visit(const std::string& url);
+
+  void Navigate(const std::string& url);
+  void DispatchUntilIdle();
+  void FinishStalledLoads();
+
+  // Sends one event out of turn. It names the window's browser, or the given one.
+  void Fire(DISPID event) { Fire(event, Browser()); }
+  void Fire(DISPID event, IDispatch* browser);
+
+  // What has happened
+
+  const CFrame& Top() const { return *state_->top; }
+  std::string BodyText() const;
+
+  // The HTML that replaced the body of the current page.
+  std::optional<std::string> WrittenBody() const { return Top().written_body; }
+
+  // Every address that the whole window has been sent to.
+  const CStringList& Navigations() const { return navigations_; }
+
+  // Every update interval that the screen has been given.
+  const std::vector<LONG>& PaintingIntervals() const { return state_->painting_intervals; }
+  bool IsPaintingHeld() const { return !PaintingIntervals().empty() && PaintingIntervals().back(); }
+
+  size_t SinkCount() const { return state_->sinks.size(); }
+
+  // The references to the browser that others hold, and the other objects that they keep alive.
+  int LiveReferences() const;
+
+  // Faults
+
+  // Makes the n-th call from now fail, counted from 1 over the browsers, the band site and the
+  // document model with its QueryInterface.
+  void RefuseCall(int n);
+  bool HasRefused() const { return state_->has_refused; }
+
+ private:
+  using Steps = std::deque<std::function<void()>>;
+
+  static LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void RunNextStep();
+  void PostStep() const;
+
+  void PlanLoad(const std::shared_ptr<CFrame>& frame);
+  std::function<void()> EventStep(DISPID event, const std::shared_ptr<CFrame>& frame);
+
+  const CWeb& web_;
+  const HRESULT apartment_;
+  const std::shared_ptr<CWindowState> state_ = std::make_shared<CWindowState>();
+  HWND window_;
+  HWND band_strip_ = nullptr;
+  std::vector<ComPtr<IObjectWithSite>> helpers_;
+  bool is_closed_ = false;
+  Steps steps_;
+  Steps stalled_steps_;
+  CStringList navigations_;
+};

@@ -1,0 +1,201 @@
+#include "tests/browser/document_model.h"
+
+#include "platform/win32/com_values.h"
+#include "refusing_bases.h"
+#include "tests/browser/html/encoding.h"
+#include "tests/browser/web_browser.h"
+
+namespace {
+
+std::wstring_view TextOf(BSTR text) { return {text, SysStringLen(text)}; }
+
+// The document model gives a null BSTR for an empty text.
+BSTR NewText(std::wstring_view text) { return text.empty() ? nullptr : CBstr(text).Detach(); }
+
+// A view of one frame through one interface that derives from IDispatch.
+template <typename Interface, typename... Others>
+class CFrameView : public CWindowObject<Interface, Others...> {
+ public:
+  CFrameView(std::shared_ptr<CWindowState> state, std::shared_ptr<CFrame> frame)
+      : CWindowObject<Interface, Others...>(std::move(state)), frame_(std::move(frame)) {}
+
+ protected:
+  IUnknown* FindInterface(REFIID iid) override {
+    if (!this->State()->AdmitCall()) return nullptr;
+    return InterfaceAmong<IDispatch, Interface, Others...>(*this, iid);
+  }
+
+  HRESULT AnswerText(BSTR* result, std::wstring_view text) {
+    return this->Answer(result, [&] { return NewText(text); });
+  }
+
+  template <typename View, typename Result, typename... Arguments>
+  HRESULT AnswerView(Result** result, const Arguments&... arguments) {
+    return this->Answer(result,
+                        [&] { return this->template NewObject<View>(frame_, arguments...); });
+  }
+
+  std::shared_ptr<CFrame> frame_;
+};
+
+class CScreen : public RefusingIHTMLScreen<CFrameView<IHTMLScreen>> {
+ public:
+  using RefusingIHTMLScreen::RefusingIHTMLScreen;
+
+  STDMETHODIMP put_updateInterval(LONG interval) override {
+    if (!State()->AdmitCall()) return E_FAIL;
+    State()->painting_intervals.push_back(interval);
+    return S_OK;
+  }
+};
+
+class CParentWindow : public RefusingIHTMLWindow2<CFrameView<IHTMLWindow2>> {
+ public:
+  using RefusingIHTMLWindow2::RefusingIHTMLWindow2;
+
+  STDMETHODIMP get_screen(IHTMLScreen** screen) override { return AnswerView<CScreen>(screen); }
+};
+
+class CBody : public RefusingIHTMLElement<CFrameView<IHTMLElement>> {
+ public:
+  using RefusingIHTMLElement::RefusingIHTMLElement;
+
+  STDMETHODIMP get_innerText(BSTR* text) override {
+    return AnswerText(text, frame_->page.body.text);
+  }
+
+  STDMETHODIMP put_innerHTML(BSTR html) override {
+    if (!State()->AdmitCall()) return E_FAIL;
+    CHtmlBody body = ParseHtml(TextOf(html)).body;
+    body.background = frame_->page.body.background;  // The element keeps its own attributes.
+    frame_->page.body = std::move(body);
+    frame_->frames.clear();
+    frame_->written_body = ToUtf8(TextOf(html));
+    return S_OK;
+  }
+
+  STDMETHODIMP setAttribute(BSTR name, VARIANT value, LONG) override {
+    if (ToLowerAscii(TextOf(name)) != L"background") return E_NOTIMPL;
+    if (!State()->AdmitCall()) return E_FAIL;
+    frame_->page.body.background = value.vt == VT_BSTR ? TextOf(value.bstrVal) : L"";
+    return S_OK;
+  }
+};
+
+class CMeta : public RefusingIHTMLMetaElement<CFrameView<IHTMLMetaElement>> {
+ public:
+  static const auto& AllOf(const CHtmlPage& page) { return page.meta_elements; }
+
+  CMeta(std::shared_ptr<CWindowState> state, std::shared_ptr<CFrame> frame, CMetaElement element)
+      : RefusingIHTMLMetaElement(std::move(state), std::move(frame)),
+        element_(std::move(element)) {}
+
+  STDMETHODIMP get_name(BSTR* name) override { return AnswerText(name, element_.name); }
+  STDMETHODIMP get_content(BSTR* content) override { return AnswerText(content, element_.content); }
+
+ private:
+  CMetaElement element_;
+};
+
+class CImage : public RefusingIHTMLImgElement<CFrameView<IHTMLImgElement>> {
+ public:
+  static const auto& AllOf(const CHtmlPage& page) { return page.body.image_texts; }
+
+  CImage(std::shared_ptr<CWindowState> state, std::shared_ptr<CFrame> frame, std::wstring text)
+      : RefusingIHTMLImgElement(std::move(state), std::move(frame)), text_(std::move(text)) {}
+
+  STDMETHODIMP get_alt(BSTR* text) override { return AnswerText(text, text_); }
+
+ private:
+  std::wstring text_;
+};
+
+using CCollectionBase = RefusingIHTMLElementCollection<CFrameView<IHTMLElementCollection>>;
+
+template <typename Element>
+class CCollectionOf : public CCollectionBase {
+ public:
+  using CCollectionBase::CCollectionBase;
+
+  STDMETHODIMP get_length(LONG* length) override {
+    return Answer(length, [&] { return Length(); });
+  }
+
+  // An index outside the collection gives null, and is no failure.
+  STDMETHODIMP item(VARIANT index, VARIANT, IDispatch** element) override {
+    if (index.vt != VT_I4) return E_INVALIDARG;
+    if (index.lVal < 0 || index.lVal >= Length()) return Answer(element, [] { return nullptr; });
+    return AnswerView<Element>(element, Element::AllOf(frame_->page)[index.lVal]);
+  }
+
+ private:
+  LONG Length() const { return static_cast<LONG>(Element::AllOf(frame_->page).size()); }
+};
+
+class CAllElements : public CCollectionBase {
+ public:
+  using CCollectionBase::CCollectionBase;
+
+  STDMETHODIMP tags(VARIANT name, IDispatch** elements) override {
+    if (name.vt != VT_BSTR || ToLowerAscii(TextOf(name.bstrVal)) != L"meta") return E_NOTIMPL;
+    return AnswerView<CCollectionOf<CMeta>>(elements);
+  }
+};
+
+class CEmbeddedObjects : public RefusingIEnumUnknown<CWindowObject<IEnumUnknown>> {
+ public:
+  CEmbeddedObjects(std::shared_ptr<CWindowState> state, const std::shared_ptr<CFrame>& parent)
+      : RefusingIEnumUnknown(std::move(state)), frames_(parent->frames) {}
+
+  STDMETHODIMP Next(ULONG wanted, IUnknown** objects, ULONG* fetched) override {
+    if (fetched) *fetched = 0;
+    if (!State()->AdmitCall()) return E_FAIL;
+    ULONG count = 0;
+    while (count < wanted && next_ < frames_.size()) {
+      objects[count++] = MakeFrameBrowser(State(), frames_[next_++]).Detach();
+    }
+    if (fetched) *fetched = count;
+    return count == wanted ? S_OK : S_FALSE;
+  }
+
+ private:
+  IUnknown* FindInterface(REFIID iid) override { return InterfaceAmong<IEnumUnknown>(*this, iid); }
+
+  std::vector<std::shared_ptr<CFrame>> frames_;
+  size_t next_ = 0;
+};
+
+using CDocumentBase =
+    RefusingIHTMLDocument2<RefusingIOleContainer<CFrameView<IHTMLDocument2, IOleContainer>>>;
+
+class CDocument : public CDocumentBase {
+ public:
+  using CDocumentBase::CDocumentBase;
+
+  STDMETHODIMP get_title(BSTR* title) override { return AnswerText(title, frame_->page.title); }
+  STDMETHODIMP get_charset(BSTR* name) override { return AnswerText(name, frame_->page.charset); }
+  STDMETHODIMP get_body(IHTMLElement** body) override { return AnswerView<CBody>(body); }
+
+  STDMETHODIMP get_all(IHTMLElementCollection** elements) override {
+    return AnswerView<CAllElements>(elements);
+  }
+
+  STDMETHODIMP get_images(IHTMLElementCollection** images) override {
+    return AnswerView<CCollectionOf<CImage>>(images);
+  }
+
+  STDMETHODIMP get_parentWindow(IHTMLWindow2** window) override {
+    return AnswerView<CParentWindow>(window);
+  }
+
+  STDMETHODIMP EnumObjects(DWORD kinds, IEnumUnknown** objects) override {
+    return kinds == OLECONTF_EMBEDDINGS ? AnswerView<CEmbeddedObjects>(objects) : E_NOTIMPL;
+  }
+};
+
+}  // namespace
+
+ComPtr<IHTMLDocument2> MakeDocument(std::shared_ptr<CWindowState> state,
+                                    std::shared_ptr<CFrame> frame) {
+  return MakeComObject<CDocument>(std::move(state), std::move(frame));
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+#include "tests/browser/window_state.h"
+
+// Sends an event of DWebBrowserEvents2 with its arguments to every sink of the window. The events
+// that name a browser and an address get these; the browser may be null.
+void FireBrowserEvent(const CWindowState& state, DISPID event, IDispatch* browser,
+                      const std::string& url);

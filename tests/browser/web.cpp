@@ -1,0 +1,34 @@
+#include "tests/browser/web.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+std::optional<CWebPage> ReadWebPage(const std::filesystem::path& file) {
+  // Not ReadFileBytes: a page's name need not fit the system code page.
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) return std::nullopt;
+  return CWebPage{.html = {std::istreambuf_iterator<char>(stream), {}}, .file = file};
+}
+
+void CWeb::Add(const std::string& url, std::string html, Progress progress) {
+  Store(url, {std::move(html), progress});
+}
+
+void CWeb::AddFile(const std::string& url, const std::filesystem::path& file) {
+  std::optional<CWebPage> page = ReadWebPage(file);
+  if (!page) throw std::runtime_error("cannot read " + file.string());
+  Store(url, std::move(*page));
+}
+
+std::optional<CWebPage> CWeb::Fetch(const std::string& url) const {
+  const std::lock_guard guard(lock_);
+  const auto found = pages_.find(url);
+  return found == pages_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void CWeb::Store(const std::string& url, CWebPage page) {
+  const std::lock_guard guard(lock_);
+  pages_[url] = std::move(page);
+}

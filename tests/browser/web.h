@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/lock.h"
+
+// How far a page gets by itself. CBrowserWindow::FinishStalledLoads takes it the rest of the way.
+enum class Progress {
+  kCompletes,
+  kStallsLoading,      // Its ready state stays below "loaded".
+  kStallsInteractive,  // It counts as loaded, but not as complete.
+};
+
+struct CWebPage {
+  std::string html;
+  Progress progress = Progress::kCompletes;
+  std::filesystem::path file = {};  // Where the HTML came from, if from a file.
+};
+
+// Nothing for a file that cannot be read.
+std::optional<CWebPage> ReadWebPage(const std::filesystem::path& file);
+
+// The pages that the stand-in browser can reach; any other address fails to load. Addresses are
+// UTF-8 and must match exactly. Windows on several threads may share one web.
+class CWeb {
+ public:
+  // Both replace the page that the address had.
+  void Add(const std::string& url, std::string html, Progress progress = Progress::kCompletes);
+
+  // Frames with a relative address that the web lacks are looked for beside the file.
+  // Throws std::runtime_error for a file that cannot be read.
+  void AddFile(const std::string& url, const std::filesystem::path& file);
+
+  std::optional<CWebPage> Fetch(const std::string& url) const;
+
+ private:
+  void Store(const std::string& url, CWebPage page);
+
+  mutable CLock lock_;
+  std::map<std::string, CWebPage> pages_;
+};

@@ -1,0 +1,110 @@
+#include "tests/browser/web_browser.h"
+
+#include <olectl.h>
+
+#include "platform/win32/com_values.h"
+#include "refusing_bases.h"
+#include "tests/browser/document_model.h"
+#include "tests/browser/html/encoding.h"
+
+namespace {
+
+class CEventConnectionPoint : public RefusingIConnectionPoint<CWindowObject<IConnectionPoint>> {
+ public:
+  using RefusingIConnectionPoint::RefusingIConnectionPoint;
+
+  STDMETHODIMP Advise(IUnknown* object, DWORD* cookie) override {
+    ComPtr<IDispatch> sink = QueryAs<DWebBrowserEvents2>(object);
+    if (!sink) sink = QueryAs<IDispatch>(object);
+    if (!sink) return CONNECT_E_CANNOTCONNECT;
+    *cookie = ++State()->last_cookie;
+    State()->sinks[*cookie] = sink;
+    return S_OK;
+  }
+
+  STDMETHODIMP Unadvise(DWORD cookie) override {
+    // Extracted, since the sink's last release may come back here.
+    return State()->sinks.extract(cookie) ? S_OK : CONNECT_E_NOCONNECTION;
+  }
+
+ private:
+  IUnknown* FindInterface(REFIID iid) override {
+    return InterfaceAmong<IConnectionPoint>(*this, iid);
+  }
+};
+
+template <typename... Others>
+class CBrowser : public RefusingIWebBrowser2<CWindowObject<IWebBrowser2, Others...>> {
+ public:
+  using CBrowser::RefusingIWebBrowser2::RefusingIWebBrowser2;
+
+  STDMETHODIMP get_LocationURL(BSTR* url) override {
+    return this->Answer(url, [&] { return CBstr(FromUtf8(Frame()->url)).Detach(); });
+  }
+
+  STDMETHODIMP get_ReadyState(READYSTATE* state) override {
+    return this->Answer(state, [&] { return Frame()->ready_state; });
+  }
+
+  STDMETHODIMP get_Document(IDispatch** document) override {
+    return this->Answer(document, [&] { return MakeDocument(this->State(), Frame()).Detach(); });
+  }
+
+ private:
+  virtual std::shared_ptr<CFrame> Frame() const = 0;
+
+  IUnknown* FindInterface(REFIID iid) override {
+    return InterfaceAmong<IDispatch, IWebBrowser, IWebBrowserApp, IWebBrowser2, Others...>(*this,
+                                                                                           iid);
+  }
+};
+
+class CFrameBrowser : public CBrowser<> {
+ public:
+  CFrameBrowser(std::shared_ptr<CWindowState> state, std::shared_ptr<CFrame> frame)
+      : CBrowser(std::move(state)), frame_(std::move(frame)) {}
+
+ private:
+  std::shared_ptr<CFrame> Frame() const override { return frame_; }
+
+  std::shared_ptr<CFrame> frame_;
+};
+
+class CTopBrowser : public CBrowser<IConnectionPointContainer, IServiceProvider> {
+ public:
+  using CBrowser::CBrowser;
+
+  STDMETHODIMP Navigate(BSTR url, VARIANT*, VARIANT*, VARIANT*, VARIANT*) override {
+    if (SysStringLen(url) == 0) return E_INVALIDARG;
+    if (!State()->navigate || !State()->AdmitCall()) return E_FAIL;
+    State()->navigate(ToUtf8(url));
+    return S_OK;
+  }
+
+  STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
+
+  STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint** point) override {
+    *point = iid == __uuidof(DWebBrowserEvents2) ? NewObject<CEventConnectionPoint>() : nullptr;
+    return *point ? S_OK : CONNECT_E_NOCONNECTION;
+  }
+
+  STDMETHODIMP QueryService(REFGUID service, REFIID iid, void** result) override {
+    *result = nullptr;
+    const bool is_offered = service == SID_STopLevelBrowser || service == SID_SWebBrowserApp;
+    return is_offered ? QueryInterface(iid, result) : E_NOINTERFACE;
+  }
+
+ private:
+  std::shared_ptr<CFrame> Frame() const override { return State()->top; }
+};
+
+}  // namespace
+
+ComPtr<IWebBrowser2> MakeTopBrowser(std::shared_ptr<CWindowState> state) {
+  return MakeComObject<CTopBrowser>(std::move(state));
+}
+
+ComPtr<IWebBrowser2> MakeFrameBrowser(std::shared_ptr<CWindowState> state,
+                                      std::shared_ptr<CFrame> frame) {
+  return MakeComObject<CFrameBrowser>(std::move(state), std::move(frame));
+}

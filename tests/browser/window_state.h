@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/com_object.h"
+#include "tests/browser/frame.h"
+
+// What a window shares with its COM objects, which may outlive it.
+struct CWindowState {
+  std::shared_ptr<CFrame> top;
+  ComPtr<IWebBrowser2> browser;                      // Null once the window is gone.
+  std::function<void(const std::string&)> navigate;  // Likewise.
+  std::map<DWORD, ComPtr<IDispatch>> sinks;          // By cookie.
+  DWORD last_cookie = 0;
+  std::vector<LONG> painting_intervals;
+  int live_objects = 0;
+  int calls_until_refusal = 0;
+  bool has_refused = false;
+
+  // Counts one call of the document model, and tells whether to answer it.
+  bool AdmitCall() {
+    if (calls_until_refusal == 0 || --calls_until_refusal > 0) return true;
+    has_refused = true;
+    return false;
+  }
+};
+
+// The base of the browser's COM objects. They are views of the state, made when asked for.
+template <typename... Interfaces>
+class CWindowObject : public CComObject<Interfaces...> {
+ public:
+  explicit CWindowObject(std::shared_ptr<CWindowState> state) : state_(std::move(state)) {
+    ++state_->live_objects;
+  }
+  ~CWindowObject() override { --state_->live_objects; }
+
+ protected:
+  const std::shared_ptr<CWindowState>& State() const { return state_; }
+
+  // A call of the document model that hands out what `make` returns, unless it is refused.
+  template <typename Result, typename Make>
+  HRESULT Answer(Result* result, Make make) {
+    if (!result) return E_POINTER;
+    *result = {};
+    if (!state_->AdmitCall()) return E_FAIL;
+    *result = make();
+    return S_OK;
+  }
+
+  // A new object of the same window, with one reference for the caller.
+  template <typename Object, typename... Arguments>
+  Object* NewObject(Arguments&&... arguments) {
+    return MakeComObject<Object>(state_, std::forward<Arguments>(arguments)...).Detach();
+  }
+
+ private:
+  std::shared_ptr<CWindowState> state_;
+};
