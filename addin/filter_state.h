@@ -30,6 +30,9 @@ void LoadWhitelist();
 CStringList CopyWhitelist();
 bool IsWhitelisted(std::string_view url);
 
+// What a blacklisted page is blocked as.
+inline constexpr char kBlacklistCategory[] = "Blacklist";
+
 void LoadBlacklist();
 [[nodiscard]] bool SaveBlacklist(std::span<const std::string> entries);
 CStringList CopyBlacklist();

@@ -53,8 +53,12 @@ void CUrlList::SetEntries(CStringList entries) {
   prefixes_ = std::move(prefixes);
 }
 
-std::string NormalizeListEntry(std::string_view typed) {
-  std::string entry(typed);
+std::optional<std::string> NormalizeListEntry(std::string_view typed) {
+  constexpr std::string_view kBlanks = " \t";
+  const size_t first = typed.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return std::nullopt;
+
+  std::string entry(typed.substr(first, typed.find_last_not_of(kBlanks) + 1 - first));
   if (!entry.starts_with("http://") && !entry.starts_with("https://")) entry.insert(0, "http://");
   if (entry.ends_with('/')) entry.pop_back();
   return entry;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,5 +34,6 @@ class CUrlList {
 };
 
 // The entry for an address that the administrator typed: "http://" in front unless it starts with
-// that or "https://", and without one closing slash.
-std::string NormalizeListEntry(std::string_view typed);
+// that or "https://", and without one closing slash. Blanks around it go, since the file would not
+// keep them; nothing for a text of blanks alone.
+std::optional<std::string> NormalizeListEntry(std::string_view typed);

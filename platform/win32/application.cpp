@@ -53,6 +53,12 @@ CApplication::~CApplication() { current_application = nullptr; }
 
 CApplication* CApplication::Current() { return current_application; }
 
+void CApplication::ShowHelp() const {
+  const std::string path = ModulePath();
+  const std::string help_file = path.substr(0, FindLastCharacter(path, ".")) + ".hlp";
+  WinHelpA(MainWindow(), help_file.c_str(), HELP_FINDER, 0);
+}
+
 HWND DefaultOwnerWindow() {
   if (const HWND active = GetActiveWindow()) return active;
   const CApplication* application = CApplication::Current();

@@ -38,6 +38,12 @@ class CApplication {
   virtual bool InitInstance() { return true; }
   virtual int ExitInstance() { return 0; }
 
+  // Gets the commands that a dialog has no use for.
+  virtual void OnCommand(int /*id*/) {}
+
+  // Opens the help file that bears the module's name and lies beside it.
+  void ShowHelp() const;
+
   bool IsOnMainThread() const { return GetCurrentThreadId() == main_thread_; }
 
   // Only for the main thread. The window is borrowed, and null while there is none.

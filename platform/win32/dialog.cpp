@@ -43,6 +43,10 @@ void CDialog::OnOK() {
   if (TakeValues()) Close(IDOK);
 }
 
+void CDialog::OnButton(int id) {
+  if (CApplication* application = CApplication::Current()) application->OnCommand(id);
+}
+
 void CDialog::ShowValues() {
   CDataExchange exchange(Handle(), CDataExchange::Direction::kToControls);
   DoDataExchange(exchange);

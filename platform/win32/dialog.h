@@ -27,8 +27,8 @@ class CDialog : public CWindow {
   virtual void OnOK();
   virtual void OnCancel() { Close(IDCANCEL); }
 
-  // A click on any other button.
-  virtual void OnButton(int /*id*/) {}
+  // A click on any other button. By default, it goes to the application object.
+  virtual void OnButton(int id);
 
   std::optional<LRESULT> OnMessage(const CMessage& message) override;
 

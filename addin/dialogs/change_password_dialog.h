@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "addin/settings_file.h"
+#include "platform/win32/dialog.h"
+
+// Sets the administrator password and its hint. An empty new password removes it.
+class CChangePasswordDlg : public CDialog {
+ public:
+  explicit CChangePasswordDlg(HWND parent = nullptr);
+
+ private:
+  void DoDataExchange(CDataExchange& exchange) override;
+  void OnOK() override;
+
+  std::string old_hint_ = ReadPasswordHint();
+  std::string old_password_;
+  std::string new_password_;
+  std::string confirmation_;
+  std::string new_hint_ = old_hint_;
+};
