@@ -58,6 +58,7 @@ void AppendFileBytes(const std::string& path, std::string_view bytes, std::strin
 
 CFileReplacement::CFileReplacement(std::string path)
     : path_(std::move(path)), temporary_path_(TemporaryPathBeside(path_)) {
+  if (path_.empty()) throw CFileOpenError("No file name");
   CountCall<CFileOpenError>();
   temporary_.emplace(temporary_path_, CFile::Mode::kCreate);
 }

@@ -16,9 +16,10 @@ constexpr size_t kDeepestNesting = 64;
 CStringList LogicalLines(std::string_view text, const CListFileOptions& options) {
   CStringList lines(1);
   for (std::string& line : SplitToList(text, '\n')) {
-    line.resize(std::min({line.size(), line.find(options.comment), kLongestLine}));
+    line.resize(std::min(line.size(), line.find(options.comment)));
     const bool continues = line.ends_with(options.continuation);
-    lines.back().append(line, 0, line.size() - (continues ? 1 : 0));
+    if (continues) line.pop_back();
+    lines.back().append(line, 0, kLongestLine);
     if (!continues) lines.emplace_back();
   }
   std::erase(lines, "");
