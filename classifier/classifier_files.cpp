@@ -1,0 +1,84 @@
+#include <algorithm>
+
+#include "classifier/archive.h"
+#include "classifier/category_order.h"
+#include "classifier/content_classifier.h"
+#include "platform/code_page.h"
+#include "util/lists.h"
+
+namespace {
+
+std::string ParentNameIn(const std::string& name) {
+  const size_t hyphen = name.rfind('-');
+  return hyphen == std::string::npos ? "" : name.substr(0, hyphen);
+}
+
+}  // namespace
+
+bool CContentClassifier::LoadModels() try {
+  Clear();
+  auto archive = CArchiveReader::Open(ContentFilePath(DataFolder()));
+  if (!archive) return false;
+
+  std::vector<CCategoryModel*> sub_categories;
+  for (size_t left = archive->ReadCount(); left > 0; --left) {
+    auto category = NewCategory(archive->ReadString());
+    category->LoadModelRecord(*archive);
+    Announce(*category);
+    if (!category->ParentName().empty()) sub_categories.push_back(category.get());
+    InsertByCategoryOrder(categories_, std::move(category));
+  }
+  BuildHierarchy(sub_categories);
+  return true;
+} catch (const CFileError&) {
+  return false;
+}
+
+bool CContentClassifier::LoadModelFiles() try {
+  Clear();
+  for (const ModelFile& file : ListModelFiles()) {
+    auto category = NewCategory(file.name);
+    if (!category->ReadModelFile(ModelFilePath(DataFolder(), file.name))) continue;
+    category->SetParentName(file.parent_name);
+    Announce(*category);
+    categories_.push_back(std::move(category));
+  }
+  return true;
+} catch (const CFileError&) {
+  return false;
+}
+
+std::vector<CContentClassifier::ModelFile> CContentClassifier::ListModelFiles() const {
+  // In the order of an NTFS folder, whatever the file system.
+  CStringList file_names = ListFiles(DataFolder());
+  std::ranges::sort(file_names, {}, ToLower);
+
+  std::vector<ModelFile> files;
+  for (std::string& name : file_names) {
+    if (!name.ends_with(kModelFileExtension)) continue;
+    name.resize(name.size() - kModelFileExtension.size());
+    files.push_back({name, ParentNameIn(name)});
+  }
+  return files;
+}
+
+bool CContentClassifier::SaveAllModels() const {
+  CArchiveWriter archive;
+  archive.WriteCount(categories_.size());
+  for (const auto& category : categories_) {
+    archive.WriteString(category->Name());
+    category->StoreModelRecord(archive);
+  }
+  return archive.Save(ContentFilePath(DataFolder()));
+}
+
+std::unique_ptr<CCategoryModel> CContentClassifier::NewCategory(std::string_view name) const {
+  auto category = std::make_unique<CCategoryModel>(std::string(name));
+  category->SetDataFolder(DataFolder());
+  return category;
+}
+
+// Gives a category that has been read its network form and its place in the list of names.
+void CContentClassifier::Announce(const CCategoryModel& category) {
+  names_.push_back(category.Name());
+}

@@ -1,0 +1,50 @@
+#include "classifier/content_classifier.h"
+
+#include <algorithm>
+
+#include "util/lists.h"
+
+namespace {
+
+CContentClassifier g_ContentClassifier;
+
+}  // namespace
+
+CContentClassifier& GetContentClassifier() { return g_ContentClassifier; }
+
+CCategoryModel* CContentClassifier::FindCategory(std::string_view name) const {
+  const auto found = std::ranges::find(categories_, name, &CCategoryModel::Name);
+  return found == categories_.end() ? nullptr : found->get();
+}
+
+CStringList CContentClassifier::EnabledCategoryNames() const {
+  CStringList names;
+  for (const auto& category : categories_) {
+    if (category->IsEnabled()) names.push_back(category->Name());
+  }
+  return names;
+}
+
+void CContentClassifier::AddAncestorNames(std::string_view name, CStringList& names) const {
+  std::vector<std::string_view> line{name};
+  while (const CCategoryModel* category = FindCategory(line.back())) {
+    const std::string& parent = category->ParentName();
+    if (parent.empty() || Contains(line, parent)) break;
+    line.emplace_back(parent);
+  }
+  AppendStringList({line.begin() + 1, line.end()}, names);
+}
+
+bool CContentClassifier::BuildHierarchy(std::span<CCategoryModel* const> sub_categories) const {
+  bool all_placed = true;
+  for (CCategoryModel* category : sub_categories) {
+    CCategoryModel* parent = FindCategory(category->ParentName());
+    if (!parent || !parent->AddSubCategory(*category)) all_placed = false;
+  }
+  return all_placed;
+}
+
+void CContentClassifier::Clear() {
+  categories_.clear();
+  names_.clear();
+}

@@ -1,0 +1,49 @@
+#include "classifier/page_document.h"
+
+#include "platform/code_page.h"
+#include "util/lists.h"
+#include "util/tokenizer.h"
+
+namespace {
+
+// '!', '$' and '`' belong to words.
+constexpr CCharSet kWordSeparators(" \n\r\t0123456789@#%^&*()-_+={}[]|\\:;\"'<>,.?/~");
+
+// "euc_kr" is spelled with an underscore.
+constexpr std::string_view kCjkCharsets[] = {"big5", "gb18030", "gb2312", "euc_kr", "shift_jis"};
+
+// Room for the distinct words of an ordinary page.
+constexpr size_t kUsualWordCount = 512;
+
+}  // namespace
+
+void CPageDocument::SetCharset(std::string_view charset) { charset_ = ToLower(charset); }
+
+void CPageDocument::SetAttribute(std::string_view key, std::string_view value) {
+  if (!key.empty() && !value.empty()) attributes_[key] = value;
+}
+
+void CPageDocument::AddText(std::string text) {
+  if (!text.empty()) texts_.push_back(std::move(text));
+}
+
+void CPageDocument::AddUniqueText(std::string text) {
+  if (!text.empty() && !Contains(unique_texts_, text)) unique_texts_.push_back(std::move(text));
+}
+
+void CPageDocument::BuildTokenList() {
+  CWordSet words;
+  words.Reserve(kUsualWordCount);
+  for (const std::string_view key : {kTitleAttribute, kKeywordsAttribute, kDescriptionAttribute}) {
+    if (const std::string* value = attributes_.Find(key)) TokenizePageText(ToLower(*value), words);
+  }
+  for (const std::string& text : texts_) TokenizePageText(ToLower(text), words);
+  for (const std::string& text : unique_texts_) TokenizePageText(ToLower(text), words);
+  tokens_ = std::move(words).TakeEntries();
+}
+
+bool CPageDocument::IsNonCjkCharset() const { return !Contains(kCjkCharsets, charset_); }
+
+void TokenizePageText(std::string_view text, CWordSet& words) {
+  ForEachToken(text, kWordSeparators, [&](std::string_view word) { words.FindOrAdd(word, word); });
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "util/keyed_table.h"
+#include "util/string_map.h"
+#include "util/text.h"
+
+// The attributes whose values count as text, in the order in which they do.
+inline constexpr std::string_view kTitleAttribute = "title";
+inline constexpr std::string_view kKeywordsAttribute = "keywords";
+inline constexpr std::string_view kDescriptionAttribute = "description";
+
+// A web page as the classifier sees it. Fill it, then call BuildTokenList.
+class CPageDocument {
+ public:
+  explicit CPageDocument(std::string url) : url_(std::move(url)) {}
+
+  // Empties everything but the address.
+  void Reset() { *this = CPageDocument(url_); }
+
+  const std::string& Url() const { return url_; }
+  const std::string& Charset() const { return charset_; }
+  const CStringMap& Attributes() const { return attributes_; }
+  const CStringList& Texts() const { return texts_; }
+  const CStringList& UniqueTexts() const { return unique_texts_; }
+
+  // Filling. Empty keys, values and texts are ignored.
+
+  void SetCharset(std::string_view charset);  // Kept in lower case.
+  void SetAttribute(std::string_view key, std::string_view value);
+  void AddText(std::string text);
+  void AddUniqueText(std::string text);
+
+  // Words
+
+  // Collects the distinct lower-case words of the attributes and texts, in first-seen order.
+  void BuildTokenList();
+  const CStringList& Tokens() const { return tokens_; }
+  void SetTokens(CStringList tokens) { tokens_ = std::move(tokens); }
+
+  // False for the five East Asian character sets whose pages are not classified.
+  bool IsNonCjkCharset() const;
+
+  // The page cache. Both return false when the file cannot be opened or created, and throw
+  // CFileError for a later error or a damaged file.
+
+  bool SaveToFile(std::string_view cache_folder) const;
+  bool LoadFromFile(std::string_view cache_folder);  // A failure leaves the page empty.
+
+ private:
+  std::string url_;
+  std::string charset_;
+  CStringMap attributes_;
+  CStringList texts_;
+  CStringList unique_texts_;
+  CStringList tokens_;
+};
+
+// Distinct words in first-seen order.
+using CWordSet = CKeyedTable<std::string, std::identity{}>;
+
+// Adds the words of a text, with their case as it is.
+void TokenizePageText(std::string_view text, CWordSet& words);
