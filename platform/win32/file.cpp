@@ -6,18 +6,16 @@
 #include <array>
 #include <memory>
 
+#include "platform/win32/system.h"
+
 namespace {
 
 // Network drives refuse very large single transfers.
 constexpr size_t kLargestTransfer = 1 << 24;
 
 std::string ErrorText(const std::string& path) {
-  std::array<char, 1024> buffer{};
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     GetLastError(), 0, buffer.data(), buffer.size(), nullptr);
-  const std::string_view text(buffer.data(), length);
-  return path + ": " + std::string(text.substr(0, text.find_last_not_of("\r\n") + 1));
+  const DWORD error = GetLastError();
+  return path + ": " + SystemErrorText(error);
 }
 
 HANDLE Open(const std::string& path, CFile::Mode mode) {

@@ -13,6 +13,13 @@ struct CKernelHandleCloser {
 // INVALID_HANDLE_VALUE.
 using CKernelHandle = std::unique_ptr<void, CKernelHandleCloser>;
 
+struct CKeyCloser {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+
+// Owns an open registry key.
+using CKeyHandle = std::unique_ptr<std::remove_pointer_t<HKEY>, CKeyCloser>;
+
 struct CWindowDestroyer {
   void operator()(HWND window) const { DestroyWindow(window); }
 };

@@ -2,16 +2,13 @@
 
 #include <shlwapi.h>
 
-#include <memory>
-#include <type_traits>
-
 #include "platform/win32/com_guard.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/registration_script.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
 
-using CKeyHandle = std::unique_ptr<std::remove_pointer_t<HKEY>, decltype(&RegCloseKey)>;
 using Removal = CScriptKey::Removal;
 
 // What is not there needs no removing.
@@ -50,7 +47,7 @@ HRESULT RegisterKey(HKEY parent, const CScriptKey& key) {
   const LONG error = RegCreateKeyExW(parent, key.name.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
                                      nullptr, &handle, nullptr);
   RETURN_IF_FAILED(HRESULT_FROM_WIN32(error));
-  const CKeyHandle owner(handle, &RegCloseKey);
+  const CKeyHandle owner(handle);
   return RegisterContent(handle, key);
 }
 
@@ -70,7 +67,7 @@ HRESULT UnregisterKey(HKEY parent, const CScriptKey& key) {
   HKEY handle = nullptr;
   const LONG error = RegOpenKeyExW(parent, key.name.c_str(), 0, KEY_READ | KEY_WRITE, &handle);
   if (error != ERROR_SUCCESS) return RemovalResult(error);
-  const CKeyHandle owner(handle, &RegCloseKey);
+  const CKeyHandle owner(handle);
   RETURN_IF_FAILED(UnregisterContent(handle, key));
   if (key.removal == Removal::kNever || HasSubkeys(handle)) return S_OK;
   return RemovalResult(RegDeleteKeyW(parent, key.name.c_str()));

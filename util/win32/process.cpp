@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "platform/win32/application.h"
-#include "platform/win32/handle.h"
 
 namespace {
 
@@ -29,6 +28,19 @@ STARTUPINFOA HiddenStartUp(HANDLE output) {
 }
 
 }  // namespace
+
+std::optional<CStartedProgram> StartTool(std::string command_line, const char* program) {
+  constexpr DWORD kFlags =
+      CREATE_DEFAULT_ERROR_MODE | CREATE_NEW_PROCESS_GROUP | HIGH_PRIORITY_CLASS | DETACHED_PROCESS;
+  STARTUPINFOA start_up{};
+  start_up.cb = sizeof start_up;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessA(program, command_line.data(), nullptr, nullptr, FALSE, kFlags, nullptr,
+                      nullptr, &start_up, &started)) {
+    return std::nullopt;
+  }
+  return CStartedProgram{CKernelHandle(started.hProcess), CKernelHandle(started.hThread)};
+}
 
 bool RunProgram(std::string command_line, const CFile* output) {
   const CKernelHandle inherited_output = output ? InheritableHandle(*output) : nullptr;
