@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -112,8 +111,6 @@ class CCategoryModel : public CDataFolderObject {
   bool SaveModel(WordTable word_table, const std::string& suffix = {}) const;
 
  private:
-  using WordRating = std::function<std::optional<CClassProbabilities>(const CWordCounts&)>;
-
   struct Counts {
     CPerClass<int> documents;
     CPerClass<CWordSet> trained_urls;  // Since the model was read.
@@ -122,9 +119,13 @@ class CCategoryModel : public CDataFolderObject {
 
   // The probabilities that a page of this side holds the word, and that it lacks it.
   std::pair<double, double> WordDistribution(const CWordCounts& word, PageClass side) const;
-  std::optional<double> Score(const CPageDocument& page, Verbose verbose,
-                              const WordRating& rate) const;
+
+  // The model's significant words: all of them, or those of a page in the page's order.
   std::vector<const CWordCounts*> SignificantWords() const;
+  std::vector<const CWordCounts*> KnownWords(const CPageDocument& page) const;
+
+  std::optional<double> ScoreWords(std::span<const CInterestingVariable> words,
+                                   const CPageDocument& page, Verbose verbose) const;
 
   std::string name_;
   CCategoryParameters parameters_;

@@ -69,17 +69,27 @@ std::optional<double> CCategoryModel::ClassifyDocument(const CPageDocument& page
 
 std::optional<double> CCategoryModel::ScoreDocument(const CPageDocument& page,
                                                     Verbose verbose) const {
-  return Score(page, verbose, [this](const CWordCounts& word) { return WordProbabilities(word); });
+  const std::vector<const CWordCounts*> words = KnownWords(page);
+  std::vector<CInterestingVariable> rated;
+  rated.reserve(words.size());
+  for (const CWordCounts* word : words) rated.emplace_back(WordProbabilities(*word), *word);
+  return ScoreWords(rated, page, verbose);
 }
 
-std::optional<double> CCategoryModel::Score(const CPageDocument& page, Verbose verbose,
-                                            const WordRating& rate) const {
-  CEvidence evidence(parameters_);
+std::vector<const CWordCounts*> CCategoryModel::KnownWords(const CPageDocument& page) const {
+  std::vector<const CWordCounts*> words;
+  words.reserve(page.Tokens().size());
   for (const std::string& token : page.Tokens()) {
     const CWordCounts* word = FindWord(token);
-    if (!word || !word->IsSignificant()) continue;
-    if (const auto probabilities = rate(*word)) evidence.Add({*probabilities, *word});
+    if (word && word->IsSignificant()) words.push_back(word);
   }
+  return words;
+}
+
+std::optional<double> CCategoryModel::ScoreWords(std::span<const CInterestingVariable> words,
+                                                 const CPageDocument& page, Verbose verbose) const {
+  CEvidence evidence(parameters_);
+  for (const CInterestingVariable& word : words) evidence.Add(word);
   if (std::ssize(evidence.Words().Words()) < parameters_.min_vars) return std::nullopt;
   if (verbose == Verbose::kYes) evidence.Words().Log(kVerboseLevel, name_);
 
