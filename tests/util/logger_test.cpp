@@ -1,5 +1,7 @@
 #include "util/logger.h"
 
+#include <thread>
+
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
@@ -44,6 +46,22 @@ TEST_CASE("A failing output neither throws nor silences the other") {
   logger.Write(0, "kept");
   CHECK(folder.Read("log") == "kept");
 }
+
+#ifndef _WIN32  // The Windows compilers have no std::thread.
+TEST_CASE("The messages of several threads do not mix") {
+  CLogger logger(/*timestamps=*/true);
+  std::string heard;
+  logger.SetCallback([&](std::string_view line) {
+    heard += line;
+    std::this_thread::yield();
+  });
+  const auto write = [&] {
+    for (int i = 0; i < 500; ++i) logger.Write(0, "(\n)");
+  };
+  { const std::jthread threads[] = {std::jthread(write), std::jthread(write)}; }
+  CHECK(ReplaceAll(heard, "()", ".") == std::string(1000, '.'));
+}
+#endif
 
 TEST_CASE("An output override lasts for its scope") {
   const CLogCapture log;
