@@ -1,5 +1,7 @@
 #include "util/numbers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -13,6 +15,10 @@ constexpr double kFullTurn = 360;
 double RoundNearest(double x) {
   const double below = std::floor(x);
   return x - below > 0.5 ? below + 1 : below;
+}
+
+int SaturateToInt(double x) {
+  return std::isnan(x) ? 0 : static_cast<int>(std::clamp<double>(x, INT_MIN, INT_MAX));
 }
 
 double RadToDeg(double radians) { return radians * kDegreesPerRadian; }

@@ -5,6 +5,9 @@
 // Halves round down: 2.5 gives 2 and -2.5 gives -3.
 double RoundNearest(double x);
 
+// The whole part, or the nearer end of the range of int. 0 for NaN.
+int SaturateToInt(double x);
+
 // These use the library's own constants, which differ from 180/pi in the seventh digit.
 double RadToDeg(double radians);
 double DegToRad(double degrees);  // Of the same angle within one turn.
