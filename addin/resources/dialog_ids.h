@@ -2,7 +2,6 @@
 
 // The administrator's dialogs. A control's id is unique within its dialog only.
 
-#define IDC_STATIC (-1)
 #define IDB_PADLOCK 208
 
 #define IDD_PASSWORD 205

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "addin/settings_file.h"
+#include "platform/win32/dialog.h"
+
+// Asks for the administrator password, and uninstalls the filter once it is right. The dialog then
+// ends with OK, whether or not the uninstalling worked.
+class CUninstallPasswordDlg : public CDialog {
+ public:
+  CUninstallPasswordDlg();
+
+  bool IsPasswordEmpty() const { return stored_digest_ == SettingsDigest(""); }
+  bool HasUninstalled() const { return uninstalled_; }
+
+ private:
+  void DoDataExchange(CDataExchange& exchange) override;
+  void OnInitDialog() override;
+  void OnOK() override;
+
+  std::optional<LRESULT> OnMessage(const CMessage& message) override;
+  std::optional<LRESULT> OnPaint();
+  HICON OnQueryDragIcon() const { return icon_; }
+
+  const std::string stored_digest_ = ReadPasswordDigest();
+  std::string hint_ = ReadPasswordHint();
+  std::string password_;
+  HICON icon_;  // Shared: the system frees it.
+  bool uninstalled_ = false;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#define IDI_APPLICATION_ICON 128
+#define IDB_PADLOCK 129
+
+#define IDD_ENTER_PASSWORD 102
+#define IDC_HINT 201
+#define IDC_PASSWORD 203
+
+#define ID_HELP 57670
