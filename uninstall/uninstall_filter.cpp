@@ -13,7 +13,8 @@ namespace {
 
 constexpr DWORD kTimeLimitMs = 10'000;
 
-// Left to search for the tool, the system would try this program's folder and the current one first.
+// Left to search for the tool, the system would try this program's folder and the current one
+// first.
 std::string SystemRegsvr32() {
   std::array<char, MAX_PATH> folder{};
   if (!GetSystemDirectoryA(folder.data(), folder.size())) return "";

@@ -1,0 +1,79 @@
+#include "addin/filter_choices.h"
+
+#include "addin/filter_state.h"
+#include "addin/settings_file.h"
+#include "util/lists.h"
+
+namespace {
+
+// Sets switches, each only once the file has taken its new value.
+class CSwitchWriter {
+ public:
+  void SetOption(std::string_view name, std::atomic<bool>& option, bool on) {
+    if (option != on && Write(name, on)) option = on;
+  }
+
+  void SetCategory(CCategoryModel& category, bool on) {
+    if (category.IsEnabled() != on && Write(category.Name(), on)) category.SetEnabled(on);
+  }
+
+  SaveOutcome Outcome() const { return outcome_; }
+
+ private:
+  bool Write(std::string_view name, bool on) {
+    const bool written = outcome_ != SaveOutcome::kWriteFailed && WriteSwitch(name, on);
+    outcome_ = written ? SaveOutcome::kChanged : SaveOutcome::kWriteFailed;
+    return written;
+  }
+
+  SaveOutcome outcome_ = SaveOutcome::kUnchanged;
+};
+
+}  // namespace
+
+CFilterChoices CurrentChoices(const CContentClassifier& classifier) {
+  const std::lock_guard lock(g_FilterLock);
+  return {classifier.EnabledCategoryNames(), g_AllowOverride, g_ShowInterval};
+}
+
+SaveOutcome SaveChoices(CContentClassifier& classifier, const CFilterChoices& choices) {
+  const std::lock_guard lock(g_FilterLock);
+  const CStringList blocked_before = classifier.EnabledCategoryNames();
+
+  CSwitchWriter writer;
+  writer.SetOption(kAllowOverrideSwitch, g_AllowOverride, choices.allow_override);
+  writer.SetOption(kShowIntervalSwitch, g_ShowInterval, choices.show_interval);
+  for (const std::string& name : classifier.CategoryNames()) {
+    if (CCategoryModel* category = classifier.FindCategory(name)) {
+      writer.SetCategory(*category, Contains(choices.blocked_categories, name));
+    }
+  }
+
+  if (writer.Outcome() == SaveOutcome::kWriteFailed) {
+    const CStringList blocked = classifier.EnabledCategoryNames();
+    if (blocked != blocked_before) g_FilteringEnabled = !blocked.empty();
+    return SaveOutcome::kWriteFailed;
+  }
+  const bool filtering = !choices.blocked_categories.empty();
+  const bool was_filtering = g_FilteringEnabled.exchange(filtering);
+  return filtering != was_filtering ? SaveOutcome::kChanged : writer.Outcome();
+}
+
+CStringList AllCategoryNames(const CContentClassifier& classifier) {
+  const std::lock_guard lock(g_FilterLock);
+  return classifier.CategoryNames();
+}
+
+CStringList WithAncestors(const CContentClassifier& classifier,
+                          std::span<const std::string> names) {
+  const std::lock_guard lock(g_FilterLock);
+  CStringList selection;
+  for (const std::string& name : names) {
+    CStringList lineage = {name};
+    classifier.AddAncestorNames(name, lineage);
+    for (const std::string& member : lineage) {
+      if (!Contains(selection, member)) selection.push_back(member);
+    }
+  }
+  return selection;
+}

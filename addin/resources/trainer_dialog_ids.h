@@ -1,0 +1,29 @@
+#pragma once
+
+// The trainer's dialogs. A control's id is unique within its dialog only.
+
+#define IDD_CONFIG_PARAMETERS 210
+#define IDC_DEFAULT 3
+#define IDC_CATEGORY 208
+#define IDC_MAX_VARS 209
+#define IDC_MIN_VARS 210
+#define IDC_BAD_THRESHOLD 211
+#define IDC_GOOD_THRESHOLD 212
+#define IDC_SUPERBAD_THRESHOLD 213
+#define IDC_DOUBLE_COUNT_RATIO 214
+#define IDC_TESTING_ALGORITHM 215
+#define IDC_TRAINING_ALGORITHM 216
+#define IDC_FLAGS 217
+
+#define IDD_REMOVE_TEMP_FILES 212
+#define IDC_BROWSE 3
+#define IDC_FOLLOW_INCLUDES 216
+#define IDC_LIST_PATH 217
+
+// Also has IDC_CATEGORY.
+#define IDD_PICK_CATEGORY 219
+#define IDC_STOP 3
+#define IDC_EXIT 4
+#define IDC_FILE_PREFIX 235
+#define IDC_BELONGS 237
+#define IDC_PAGE_URL 239
