@@ -24,6 +24,12 @@ enum class Verbose { kNo, kYes };
 enum class Refresh { kNo, kYes };
 enum class WordTable { kLeave, kWrite };
 
+// The states of a network's class variable.
+using CClassStates = CPerClass<const CState*>;
+
+// "<Gambling>" for the network named "Gambling". No word can have such a name.
+std::string ClassVariableName(const CBayesNetModel& network);
+
 // What one content category has learned from its good and bad pages, and how it scores a page.
 class CCategoryModel : public CDataFolderObject {
  public:
@@ -97,6 +103,20 @@ class CCategoryModel : public CDataFolderObject {
   static CClassProbabilities NaiveBayesScore(const CInterestingVariableList& words);
   static CClassProbabilities ChiSquareScore(const CInterestingVariableList& good_leaning,
                                             const CInterestingVariableList& bad_leaning);
+
+  // The network form: a class variable, with a child for each word that has been scored through it.
+
+  // Leaves the network with nothing but the class variable, good and bad equally likely.
+  static void BuildNetwork(CBayesNetModel& network);
+
+  // Both store the word's two distributions. False when the network lacks the word.
+  void AddWordToNetwork(CBayesNetModel& network, const CWordCounts& word, CVariable& variable,
+                        CClassStates states) const;
+  bool TrainNetworkWord(CBayesNetModel& network, const CWordCounts& word) const;
+
+  // ScoreDocument with the probabilities that the network holds; words new to it are added.
+  std::optional<double> ClassifyWithNetwork(const CPageDocument& page, CBayesNetModel& network,
+                                            Refresh refresh, Verbose verbose) const;
 
   // Files. False means that a file could not be opened or created; later errors and damaged files
   // throw CFileError. A file is replaced whole or not at all.

@@ -24,7 +24,7 @@ bool CContentClassifier::LoadModels() try {
   for (size_t left = archive->ReadCount(); left > 0; --left) {
     auto category = NewCategory(archive->ReadString());
     category->LoadModelRecord(*archive);
-    Announce(*category);
+    Enrol(*category);
     if (!category->ParentName().empty()) sub_categories.push_back(category.get());
     InsertByCategoryOrder(categories_, std::move(category));
   }
@@ -40,7 +40,7 @@ bool CContentClassifier::LoadModelFiles() try {
     auto category = NewCategory(file.name);
     if (!category->ReadModelFile(ModelFilePath(DataFolder(), file.name))) continue;
     category->SetParentName(file.parent_name);
-    Announce(*category);
+    Enrol(*category);
     categories_.push_back(std::move(category));
   }
   return true;
@@ -79,6 +79,9 @@ std::unique_ptr<CCategoryModel> CContentClassifier::NewCategory(std::string_view
 }
 
 // Gives a category that has been read its network form and its place in the list of names.
-void CContentClassifier::Announce(const CCategoryModel& category) {
+void CContentClassifier::Enrol(const CCategoryModel& category) {
+  CBayesNetModel& network = networks_.AddNewModel();
+  network.SetInfo({.name = category.Name(), .data_folder = DataFolder()});
+  CCategoryModel::BuildNetwork(network);
   names_.push_back(category.Name());
 }

@@ -47,7 +47,7 @@ CContentClassifier::Choice CContentClassifier::ChooseAmong(
   Choice choice;
   double closest = 0;
   for (const CCategoryModel* category : categories) {
-    if (!category->IsEnabled()) continue;
+    if (!category->IsEnabled() || !FindNetwork(category->Name())) continue;
     const std::optional<double> score = category->ClassifyDocument(page);
     if (!score) continue;
 

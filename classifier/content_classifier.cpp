@@ -46,5 +46,6 @@ bool CContentClassifier::BuildHierarchy(std::span<CCategoryModel* const> sub_cat
 
 void CContentClassifier::Clear() {
   categories_.clear();
+  networks_.DeleteAll();
   names_.clear();
 }

@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "bayesnet/model/model_list.h"
 #include "classifier/category_model.h"
 #include "classifier/data_folder.h"
 #include "classifier/page_document.h"
 #include "classifier/verdict.h"
 
-// Owns the categories and decides on a page. It takes no lock of its own.
-// Pointers to categories are valid until the next load or Clear.
+// Owns the categories and their network forms, and decides on a page. It takes no lock of its own.
+// Pointers to either are valid until the next load or Clear.
 class CContentClassifier : public CDataFolderObject {
  public:
   using CategoryList = std::vector<std::unique_ptr<CCategoryModel>>;
@@ -27,6 +28,7 @@ class CContentClassifier : public CDataFolderObject {
   // Roots and sub-categories alike; after LoadModels in the fixed category order.
   const CategoryList& Categories() const { return categories_; }
   CCategoryModel* FindCategory(std::string_view name) const;
+  CBayesNetModel* FindNetwork(std::string_view name) const { return networks_.FindModel(name); }
 
   // In the order in which they were read.
   const CStringList& CategoryNames() const { return names_; }
@@ -68,8 +70,9 @@ class CContentClassifier : public CDataFolderObject {
   Choice ChooseAmong(std::span<const CCategoryModel* const> categories,
                      const CPageDocument& page) const;
   std::unique_ptr<CCategoryModel> NewCategory(std::string_view name) const;
-  void Announce(const CCategoryModel& category);
+  void Enrol(const CCategoryModel& category);
 
+  CModelList networks_;
   CategoryList categories_;
   CStringList names_;
 };
