@@ -62,7 +62,7 @@ class CGrowableBuffer : public CByteBuffer {
   bool Reserve(size_t count);
 
   bool Append(std::span<const uint8_t> source);
-  bool AppendByte(uint8_t byte) { return Append({&byte, 1}); }
+  bool AppendByte(uint8_t value) { return Append({&value, 1}); }
   bool AppendString(std::string_view text);  // With its NUL.
 
  private:
