@@ -14,7 +14,6 @@ template <typename Element>
 class CMatrix {
  public:
   using Vector = CVector<Element>;
-  static constexpr bool kIsReal = Vector::kIsReal;
 
   CMatrix() = default;
   CMatrix(int columns, int rows, std::initializer_list<Element> values = {}) {
@@ -73,11 +72,12 @@ class CMatrix {
   Vector operator*(const Vector& vector) const { return Multiply(vector); }
   CMatrix operator*(const CMatrix& other) const { return Multiply(other); }
 
-  // Nothing for a matrix that is not square, or singular to within rounding.
-  std::optional<CMatrix> Invert() const requires kIsReal;
+  // Doubles only. Nothing for a matrix that is not square, or singular to within rounding.
+  std::optional<CMatrix> Invert() const;
 
-  // Multiplies a random vector until it stops moving to these decimals, and scales it to sum 1.
-  Vector PowerIteration(int iterations, int decimals) const requires kIsReal;
+  // Doubles only. Multiplies a random vector until it stops moving to these decimals, and scales
+  // it to sum 1.
+  Vector PowerIteration(int iterations, int decimals) const;
 
   // A line for each row. Ints are written as unsigned: -1 reads 4294967295.
   std::string ToString() const;
@@ -92,6 +92,11 @@ class CMatrix {
 
 using CDoubleMatrix = CMatrix<double>;
 using CIntMatrix = CMatrix<int>;
+
+template <>
+std::optional<CDoubleMatrix> CDoubleMatrix::Invert() const;
+template <>
+CDoubleVector CDoubleMatrix::PowerIteration(int iterations, int decimals) const;
 
 // Inverts two fixed matrices, and logs the results at level 4.
 void TestMatrices();

@@ -114,8 +114,8 @@ void CVector<Element>::CumulativeSum() {
   std::partial_sum(begin(), end(), begin());
 }
 
-template <typename Element>
-void CVector<Element>::NormalizeTo(double total) requires kIsReal {
+template <>
+void CDoubleVector::NormalizeTo(double total) {
   const double sum = Sum();
   if (total == 0 || sum == 0) return;
   if (std::isfinite(total / sum)) return Scale(total / sum);

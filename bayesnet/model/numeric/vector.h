@@ -64,8 +64,8 @@ class CVector {
   void DivideScalar(Element divisor);  // Nothing for 0.
   void CumulativeSum();
 
-  // Scales the elements to add up to the total. Nothing when that, or their sum, is 0.
-  void NormalizeTo(double total) requires kIsReal;
+  // Doubles only. Scales the elements to add up to the total, unless that or their sum is 0.
+  void NormalizeTo(double total);
 
   // This row vector times a square matrix of its size. Nothing for any other matrix.
   void MultiplyByMatrix(const CMatrix<Element>& matrix);
@@ -115,6 +115,9 @@ class CVector {
 using CDoubleVector = CVector<double>;
 using CIntVector = CVector<int>;
 using CDoubleVectorList = CValueList<CDoubleVector>;
+
+template <>
+void CDoubleVector::NormalizeTo(double total);
 
 class CDoublePair : public CDoubleVector {
  public:
