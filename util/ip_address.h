@@ -24,6 +24,11 @@ class CIpAddress {
   uint32_t Value() const;
   std::string ToText() const;
 
+  // Through the system's name resolution, in the Windows build only. When it fails, the address is
+  // invalid or the name empty.
+  static CIpAddress FromHostName(const std::string& name);
+  std::string HostName() const;
+
   bool operator==(const CIpAddress&) const = default;
 
  private:

@@ -35,6 +35,10 @@ class CValueList : public std::vector<Element> {
 using CStringListEx = CValueList<std::string>;
 using CIpAddressList = CValueList<CIpAddress>;
 
+inline std::string FirstOrEmpty(const CStringList& list) {
+  return list.empty() ? "" : list.front();
+}
+
 void CopyStringList(const CStringList& source, CStringList& destination);
 void AppendStringList(CStringList source, CStringList& destination);
 void SortStringList(CStringList& list);  // By byte values.
