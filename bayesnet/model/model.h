@@ -35,7 +35,7 @@ enum class ArcCheck { kOn, kOff };
 enum class StoreResult { kNo, kYes };
 
 // Whether a model without variables takes them from the columns of its data.
-enum class AutoLoad { kNo, kYes };
+enum class LoadColumns { kNo, kYes };
 
 inline constexpr double kMissingProbability = -1;
 
@@ -239,7 +239,7 @@ class CBayesNetModel {
   CCaseTable& BuildCaseTable(const CTierList* tiers = nullptr);
 
   // Builds the case table and codes the data source's range of rows into it.
-  bool LoadVariablesFromObservations(AutoLoad auto_load, const CTierList* tiers,
+  bool LoadVariablesFromObservations(LoadColumns auto_load, const CTierList* tiers,
                                      const CObservationTable& table);
   CRowRange GetRecordRange(const CObservationTable& table) const;
 

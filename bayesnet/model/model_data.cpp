@@ -37,10 +37,10 @@ CCaseTable& CBayesNetModel::BuildCaseTable(const CTierList* tiers) {
   return *case_table_;
 }
 
-bool CBayesNetModel::LoadVariablesFromObservations(AutoLoad auto_load, const CTierList* tiers,
+bool CBayesNetModel::LoadVariablesFromObservations(LoadColumns auto_load, const CTierList* tiers,
                                                    const CObservationTable& table) {
   SetModified();
-  if (auto_load == AutoLoad::kYes && variables_.empty()) AddVariablesForColumns(table);
+  if (auto_load == LoadColumns::kYes && variables_.empty()) AddVariablesForColumns(table);
   return BuildCaseTable(tiers).FillFromObservations(table, GetRecordRange(table));
 }
 
