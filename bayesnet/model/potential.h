@@ -72,6 +72,7 @@ class CPotential {
   double GetValueAt(int index) const { return HasEntry(index) ? entries_[index] : 0; }
   double GetValue(const CIntArray& configuration) const;
   CDoubleVector GetValues() const { return CDoubleVector(entries_); }
+  long double Sum() const;
   void SetValueAt(int index, double value);
   void SetValue(const CIntArray& configuration, double value);
 

@@ -94,8 +94,12 @@ CTableShape CPotential::ShapeWithout(int position) const {
   return shape;
 }
 
+long double CPotential::Sum() const {
+  return std::accumulate(entries_.begin(), entries_.end(), 0.0L);
+}
+
 void CPotential::Normalize(double total) {
-  const long double sum = std::accumulate(entries_.begin(), entries_.end(), 0.0L);
+  const long double sum = Sum();
   if (total == 0 || sum == 0) return;
   for (double& entry : entries_) entry = total * static_cast<double>(entry / sum);
 }

@@ -1,0 +1,131 @@
+#include "bayesnet/inference/engines/gibbs_sampler.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "bayesnet/model/engine_settings.h"
+#include "bayesnet/model/evidence_scope.h"
+#include "util/logger.h"
+
+namespace {
+
+constexpr int kTraceLevel = 5;
+constexpr int kSweeps = kEngineSettings.gibbs_samples;
+constexpr int kBurnInSweeps = kSweeps / 10;
+
+// The variable's sample or evidence, unless the supposed state is one of its own.
+const CState* CurrentState(const CVariable& variable, const CState* supposed) {
+  return supposed && &supposed->GetOwner() == &variable ? supposed : variable.GetEvidenceState();
+}
+
+std::optional<CStateList> CurrentStates(const CVariableList& variables,
+                                        const CState* supposed = nullptr) {
+  CStateList states;
+  for (const CVariable* variable : variables) states.push_back(CurrentState(*variable, supposed));
+  if (Contains(states, nullptr)) return std::nullopt;
+  return states;
+}
+
+// The stored probability of the variable's current state, given those of its parents.
+std::optional<double> CurrentProbability(const CVariable& variable,
+                                         const CState* supposed = nullptr) {
+  const CState* state = CurrentState(variable, supposed);
+  auto givens = CurrentStates(variable.GetParents(), supposed);
+  if (!state || !givens) return std::nullopt;
+  return variable.GetProbability(CProbabilityKey(state, std::move(*givens)));
+}
+
+bool IsCurrentStatePossible(const CBayesNetModel& model) {
+  return std::ranges::none_of(model.GetConnectedVariables(), [](const CVariable* variable) {
+    return CurrentProbability(*variable) == 0.0;
+  });
+}
+
+void CountCurrentStates(const CVariableList& query, CPotential& counts) {
+  CIntArray configuration;
+  for (const CVariable* variable : query) {
+    configuration.push_back(variable->GetEvidenceState()->GetIndex());
+  }
+  counts.SetValue(configuration, counts.GetValue(configuration) + 1);
+  counts.Print(kTraceLevel);
+}
+
+}  // namespace
+
+std::optional<CPotential> CGibbsSampler::Compute(const CVariableList& query) {
+  CPotential counts(CTableShape::Of(query));
+  const CVariableList sampled = SampledVariables(query);
+  CEvidenceOverride samples;
+  for (CVariable* variable : sampled) samples.Set(*variable, variable->FindStateByIndex(0));
+
+  CRandomGenerator random;
+  bool is_evidence_possible = false;
+  for (int sweep = 0; sweep < kSweeps; ++sweep) {
+    for (CVariable* variable : sampled) {
+      if (!Redraw(*variable, random)) return std::nullopt;
+    }
+    if (sweep < kBurnInSweeps) continue;
+    CountCurrentStates(query, counts);
+    is_evidence_possible = is_evidence_possible || IsCurrentStatePossible(Model());
+  }
+  if (!query.empty() && !is_evidence_possible) return std::nullopt;
+  counts.Normalize(1);
+  return counts;
+}
+
+CVariableList CGibbsSampler::SampledVariables(const CVariableList& query) const {
+  CVariableList sampled = query;
+  for (CVariable* variable : Model().GetConnectedVariables()) {
+    if (!variable->HasEvidence() && !Contains(query, variable)) sampled.push_back(variable);
+  }
+  return sampled;
+}
+
+bool CGibbsSampler::Redraw(CVariable& variable, CRandomGenerator& random) {
+  const auto conditional = BlanketConditional(&variable);
+  if (!conditional) return false;
+  // A draw of exactly 0 takes the first state, however unlikely.
+  const double draw = random.UniformInRange();
+  const CState* state = variable.FindStateByIndex(conditional->IndexOfCumulative(draw));
+  if (!state) return false;
+  variable.SetEvidenceState(state);
+
+  if (GetLogger().Wants(kTraceLevel)) {
+    GetLogger().Printf(kTraceLevel, "MCMC: random=%f, P(%s)=%s, simulated=%s", draw,
+                       variable.GetStatesText().c_str(), conditional->ToString().c_str(),
+                       state->GetName().c_str());
+  }
+  return true;
+}
+
+std::optional<CDoubleVector> CGibbsSampler::BlanketConditional(const CVariable* variable) {
+  if (!variable) return std::nullopt;
+  const auto blanket = CurrentStates(variable->GetMarkovBlanket());
+  if (!blanket) return std::nullopt;
+
+  CDoubleVector conditional(variable->GetStateCount());
+  for (const CState* state : variable->GetStates()) {
+    const auto weight = BlanketWeight(*state, *blanket);
+    if (!weight) return std::nullopt;
+    conditional.Set(state->GetIndex(), *weight);
+  }
+  conditional.NormalizeTo(1);
+  return conditional;
+}
+
+// The probability of the state given its parents, times that of each child's state.
+std::optional<double> CGibbsSampler::BlanketWeight(const CState& state, const CStateList& blanket) {
+  const CProbabilityKey key(&state, blanket);
+  const auto known = blanket_weights_.find(key.GetKeyText());
+  if (known != blanket_weights_.end()) return known->second;
+
+  auto weight = CurrentProbability(state.GetOwner(), &state);
+  if (!weight) return std::nullopt;
+  for (const CVariable* child : state.GetOwner().GetChildren()) {
+    const auto likelihood = CurrentProbability(*child, &state);
+    if (!likelihood) return std::nullopt;
+    *weight *= *likelihood;
+  }
+  blanket_weights_.emplace(key.GetKeyText(), *weight);
+  return weight;
+}
