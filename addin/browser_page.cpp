@@ -1,3 +1,5 @@
+// CBrowserPage: navigating, ready states and changing the page.
+
 #include "addin/browser_page.h"
 
 #include "addin/document_model.h"
@@ -10,16 +12,16 @@ constexpr DWORD kPollIntervalMs = 100;
 // Painting cannot be stopped, only put off.
 constexpr LONG kHeldUpdateIntervalMs = 60 * 60 * 1000;
 
-bool HasReached(IWebBrowser2& browser, READYSTATE least) {
+bool HasReached(IWebBrowser2* browser, READYSTATE least) {
   READYSTATE state = READYSTATE_UNINITIALIZED;
-  return SUCCEEDED(browser.get_ReadyState(&state)) && state >= least;
+  return browser && SUCCEEDED(browser->get_ReadyState(&state)) && state >= least;
 }
 
-bool HaveReached(IWebBrowser2& top, Frames frames, READYSTATE least) {
-  CFrameWalk walk(top);
-  while (const ComPtr<IWebBrowser2> browser = walk.Next()) {
-    if (!HasReached(*browser.Get(), least)) return false;
-    if (frames == Frames::kAll) walk.Enter(*browser.Get());
+bool HaveReached(IWebBrowser2* top, Frames frames, READYSTATE least) {
+  for (CFrameWalk walk(top); !walk.IsOver();) {
+    const ComPtr<IWebBrowser2> browser = walk.Next();
+    if (!HasReached(browser.Get(), least)) return false;
+    if (frames == Frames::kAll) walk.Enter(browser.Get());
   }
   return true;
 }
@@ -63,20 +65,20 @@ CBrowserPage::WaitResult CBrowserPage::NavigateAndWait(std::string_view url,
   return {};
 }
 
-bool CBrowserPage::IsBrowserLoaded(IWebBrowser2& browser, Frames frames) {
+bool CBrowserPage::IsBrowserLoaded(IWebBrowser2* browser, Frames frames) {
   return HaveReached(browser, frames, READYSTATE_LOADED);
 }
 
-bool CBrowserPage::IsBrowserComplete(IWebBrowser2& browser, Frames frames) {
+bool CBrowserPage::IsBrowserComplete(IWebBrowser2* browser, Frames frames) {
   return HaveReached(browser, frames, READYSTATE_COMPLETE);
 }
 
 bool CBrowserPage::AllFramesLoaded(Frames frames) const {
-  return browser_ && IsBrowserLoaded(*browser_.Get(), frames);
+  return IsBrowserLoaded(browser_.Get(), frames);
 }
 
 bool CBrowserPage::AllFramesComplete(Frames frames) const {
-  return browser_ && IsBrowserComplete(*browser_.Get(), frames);
+  return IsBrowserComplete(browser_.Get(), frames);
 }
 
 HRESULT CBrowserPage::FreezeScreen(Painting painting) const {

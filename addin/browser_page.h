@@ -42,8 +42,8 @@ class CBrowserPage {
 
   // Ready states. A document that does not show its frames counts as having none.
 
-  static bool IsBrowserLoaded(IWebBrowser2& browser, Frames frames);
-  static bool IsBrowserComplete(IWebBrowser2& browser, Frames frames);
+  static bool IsBrowserLoaded(IWebBrowser2* browser, Frames frames);
+  static bool IsBrowserComplete(IWebBrowser2* browser, Frames frames);
   bool AllFramesLoaded(Frames frames) const;
   bool AllFramesComplete(Frames frames) const;
 
@@ -62,7 +62,7 @@ class CBrowserPage {
 
   // The body's text and the images' alternative texts, then those of each frame, depth first.
   HRESULT CollectText(CPageDocument& page) const;
-  static HRESULT CollectBrowserText(IWebBrowser2& browser, CPageDocument& page);
+  static HRESULT CollectBrowserText(IWebBrowser2* browser, CPageDocument& page);
 
  private:
   ComPtr<IWebBrowser2> browser_;

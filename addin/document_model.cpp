@@ -8,15 +8,14 @@ HRESULT GetHtmlDocument(IWebBrowser2* browser, ComPtr<IHTMLDocument2>& result) {
 }
 
 ComPtr<IWebBrowser2> CFrameWalk::Next() {
-  if (pending_.empty()) return {};
   ComPtr<IWebBrowser2> next = pending_.back();
   pending_.pop_back();
   return next;
 }
 
-HRESULT CFrameWalk::Enter(IWebBrowser2& browser) {
+HRESULT CFrameWalk::Enter(IWebBrowser2* browser) {
   ComPtr<IDispatch> document;
-  RETURN_IF_FAILED(GetObjectProperty(&browser, &IWebBrowser2::get_Document, document));
+  RETURN_IF_FAILED(GetObjectProperty(browser, &IWebBrowser2::get_Document, document));
   const ComPtr<IOleContainer> container = QueryAs<IOleContainer>(document.Get());
   if (!container) return E_FAIL;
   ComPtr<IEnumUnknown> objects;

@@ -26,13 +26,13 @@ HRESULT GetHtmlDocument(IWebBrowser2* browser, ComPtr<IHTMLDocument2>& result);
 // Walks a browser and the browsers of its frames, depth first, however deep they nest.
 class CFrameWalk {
  public:
-  explicit CFrameWalk(IWebBrowser2& top) : pending_{&top} {}
+  explicit CFrameWalk(IWebBrowser2* top) : pending_{top} {}
 
-  // Null at the end.
+  bool IsOver() const { return pending_.empty(); }
   ComPtr<IWebBrowser2> Next();
 
   // The frames of this browser come next. E_FAIL when its document is not a container.
-  HRESULT Enter(IWebBrowser2& browser);
+  HRESULT Enter(IWebBrowser2* browser);
 
  private:
   std::vector<ComPtr<IWebBrowser2>> pending_;  // The next one is the last.

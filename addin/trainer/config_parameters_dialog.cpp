@@ -5,8 +5,8 @@
 #include "addin/filter_state.h"
 #include "addin/messages.h"
 #include "addin/resources/trainer_dialog_ids.h"
+#include "addin/trainer/content_files.h"
 #include "platform/file.h"
-#include "platform/win32/application.h"
 #include "platform/win32/list_controls.h"
 
 namespace {
@@ -32,13 +32,6 @@ bool TryWriteModelFile(const CCategoryModel& model) try {
   return false;
 }
 
-bool TryWriteContentFile() try {
-  const std::lock_guard lock(g_FilterLock);
-  return GetContentClassifier().SaveAllModels();
-} catch (const CFileError&) {
-  return false;
-}
-
 }  // namespace
 
 void ShowConfigParameters(const std::string& category) {
@@ -46,9 +39,7 @@ void ShowConfigParameters(const std::string& category) {
   if (!parameters) return;
 
   CConfigParametersDlg dialog(GetContentClassifier(), category, *parameters);
-  if (dialog.DoModal() && !TryWriteContentFile()) {
-    MessageBoxA(DefaultOwnerWindow(), kCannotWriteMessage, kMessageCaption, MB_OK);
-  }
+  if (dialog.DoModal()) SaveContentFile();
 }
 
 CConfigParametersDlg::CConfigParametersDlg(CContentClassifier& classifier, std::string category,

@@ -1,0 +1,109 @@
+// CBrowserPage: reading a page's texts.
+
+#include "addin/browser_page.h"
+#include "addin/document_model.h"
+#include "classifier/page_document.h"
+#include "platform/code_page.h"
+#include "platform/win32/com_values.h"
+
+namespace {
+
+// Nothing when there is no owner, or it refuses.
+template <typename Owner>
+std::optional<std::string> TextProperty(const ComPtr<Owner>& owner, auto getter) {
+  CBstr text;
+  if (!owner || FAILED((owner.Get()->*getter)(text.Receive()))) return std::nullopt;
+  return text.Text();
+}
+
+// Null for an item that cannot be had, or is of another kind.
+template <typename Element>
+ComPtr<Element> ItemAs(const ComPtr<IHTMLElementCollection>& collection, LONG index) {
+  ComPtr<IDispatch> item;
+  if (FAILED(collection->item(CVariant(index).Get(), CVariant(0L).Get(), &item))) return {};
+  return QueryAs<Element>(item.Get());
+}
+
+HRESULT GetMetaElements(IHTMLDocument2* document, ComPtr<IHTMLElementCollection>& result) {
+  ComPtr<IHTMLElementCollection> all;
+  ComPtr<IDispatch> tagged;
+  RETURN_IF_FAILED(GetObjectProperty(document, &IHTMLDocument2::get_all, all));
+  RETURN_IF_FAILED(all->tags(CVariant("meta").Get(), &tagged));
+  result = QueryAs<IHTMLElementCollection>(tagged.Get());
+  return result ? S_OK : E_FAIL;
+}
+
+HRESULT CollectMetaText(IHTMLDocument2* document, CPageDocument& page) {
+  ComPtr<IHTMLElementCollection> elements;
+  LONG count = 0;
+  RETURN_IF_FAILED(GetMetaElements(document, elements));
+  RETURN_IF_FAILED(elements->get_length(&count));
+  for (LONG i = 0; i < count; ++i) {
+    const auto meta = ItemAs<IHTMLMetaElement>(elements, i);
+    const std::string name = ToLower(TextProperty(meta, &IHTMLMetaElement::get_name).value_or(""));
+    if (name != kKeywordsAttribute && name != kDescriptionAttribute) continue;
+    if (const auto content = TextProperty(meta, &IHTMLMetaElement::get_content)) {
+      page.SetAttribute(name, *content);
+      break;
+    }
+  }
+  return S_OK;
+}
+
+void CollectBodyText(IHTMLDocument2* document, CPageDocument& page) {
+  ComPtr<IHTMLElement> body;
+  if (FAILED(GetObjectProperty(document, &IHTMLDocument2::get_body, body))) return;
+  page.AddText(TextProperty(body, &IHTMLElement::get_innerText).value_or(""));
+}
+
+void CollectImageTexts(IHTMLDocument2* document, CPageDocument& page) {
+  ComPtr<IHTMLElementCollection> images;
+  LONG count = 0;
+  if (FAILED(GetObjectProperty(document, &IHTMLDocument2::get_images, images))) return;
+  if (FAILED(images->get_length(&count))) return;
+  for (LONG i = 0; i < count; ++i) {
+    const auto image = ItemAs<IHTMLImgElement>(images, i);
+    page.AddText(TextProperty(image, &IHTMLImgElement::get_alt).value_or(""));
+  }
+}
+
+// Takes the texts of the walk's next browser, and leads the walk into its frames.
+HRESULT CollectNextDocument(CFrameWalk& walk, CPageDocument& page) {
+  const ComPtr<IWebBrowser2> browser = walk.Next();
+  if (ComPtr<IHTMLDocument2> document; SUCCEEDED(GetHtmlDocument(browser.Get(), document))) {
+    CollectBodyText(document.Get(), page);
+    CollectImageTexts(document.Get(), page);
+  }
+  return walk.Enter(browser.Get());
+}
+
+}  // namespace
+
+void CBrowserPage::ExtractPageText(CPageDocument& page) const {
+  CollectHeadInfo(page);
+  CollectText(page);
+  page.BuildTokenList();
+}
+
+HRESULT CBrowserPage::CollectHeadInfo(CPageDocument& page) const {
+  ComPtr<IHTMLDocument2> document;
+  RETURN_IF_FAILED(GetHtmlDocument(browser_.Get(), document));
+  if (const auto title = TextProperty(document, &IHTMLDocument2::get_title)) {
+    page.SetAttribute(kTitleAttribute, *title);
+  }
+  if (const auto charset = TextProperty(document, &IHTMLDocument2::get_charset)) {
+    page.SetCharset(*charset);
+  }
+  return CollectMetaText(document.Get(), page);
+}
+
+HRESULT CBrowserPage::CollectText(CPageDocument& page) const {
+  return CollectBrowserText(browser_.Get(), page);
+}
+
+HRESULT CBrowserPage::CollectBrowserText(IWebBrowser2* browser, CPageDocument& page) {
+  CFrameWalk walk(browser);
+  const HRESULT top_result = CollectNextDocument(walk, page);
+  while (!walk.IsOver()) CollectNextDocument(walk, page);
+  return top_result;
+}

@@ -1,0 +1,81 @@
+// Tessivar: the browser's events, and the moment at which a document is checked.
+
+#include <exdispid.h>
+
+#include "addin/filter_state.h"
+#include "addin/tessivar.h"
+
+namespace {
+
+// The window or frame that an event is about, or null. Arguments arrive last first.
+IDispatch* BrowserNamedIn(const DISPPARAMS& arguments) {
+  if (arguments.cArgs == 0 || !arguments.rgvarg) return nullptr;
+  const VARIANT& first = arguments.rgvarg[arguments.cArgs - 1];
+  if (first.vt == (VT_DISPATCH | VT_BYREF) && first.ppdispVal) return *first.ppdispVal;
+  return first.vt == VT_DISPATCH ? first.pdispVal : nullptr;
+}
+
+}  // namespace
+
+STDMETHODIMP Tessivar::Invoke(DISPID event, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*,
+                              EXCEPINFO*, UINT*) {
+  // Disconnecting, or a window that closes behind a dialog, may drop every other reference.
+  const ComPtr<Tessivar> kept_alive(this);
+  if (!g_FilteringEnabled) return event == DISPID_ONQUIT ? Disconnect() : S_OK;
+  if (!arguments) return E_INVALIDARG;
+  IgnoreExceptions([&] { HandleEvent(event, *arguments); });
+  return S_OK;
+}
+
+void Tessivar::HandleEvent(DISPID event, const DISPPARAMS& arguments) {
+  switch (event) {
+    case DISPID_BEFORENAVIGATE:
+    case DISPID_BEFORENAVIGATE2:
+      navigation_error_ = false;
+      break;
+    case DISPID_DOWNLOADBEGIN:
+      OnDownloadBegin();
+      break;
+    case DISPID_DOWNLOADCOMPLETE:
+    case DISPID_DOCUMENTCOMPLETE:
+      OnLoadComplete();
+      break;
+    case DISPID_NAVIGATEERROR:
+      OnNavigateError(BrowserNamedIn(arguments));
+      break;
+    case DISPID_ONQUIT:
+      Disconnect();
+      break;
+  }
+}
+
+void Tessivar::OnDownloadBegin() {
+  block_page_written_ = false;
+  page_checked_ = false;
+  if (!g_ShowInterval) BrowserPage().FreezeScreen(Painting::kHold);
+}
+
+void Tessivar::OnLoadComplete() {
+  if (navigation_error_ || page_checked_) return;
+  if (BrowserPage().AllFramesLoaded(Frames::kAll)) CheckDocumentOnce();
+}
+
+void Tessivar::OnNavigateError(IDispatch* failed_browser) {
+  // A dead frame must not let the page around it through unchecked.
+  if (failed_browser && !IsSameObject(failed_browser, browser_.Get())) return;
+  navigation_error_ = true;
+  CheckDocumentOnce();
+}
+
+// Events go on arriving while the override dialog is open. They must find this document marked;
+// and when they begin another, its mark and its painting are no longer ours to touch.
+void Tessivar::CheckDocumentOnce() {
+  page_checked_ = true;
+  IgnoreExceptions([this] { CheckPage(); });
+  if (page_checked_) BrowserPage().FreezeScreen(Painting::kRestore);
+}
+
+bool Tessivar::HasNavigationError() const {
+  const Tessivar* const peer = FindPeer();
+  return navigation_error_ || (peer && peer->navigation_error_);
+}

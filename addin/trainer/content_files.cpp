@@ -1,0 +1,51 @@
+#include "addin/trainer/content_files.h"
+
+#include <utility>
+
+#include "addin/filter_state.h"
+#include "addin/messages.h"
+#include "classifier/content_classifier.h"
+#include "platform/file.h"
+#include "platform/win32/application.h"
+
+namespace {
+
+bool WriteUnderLock(const std::function<bool()>& write) try {
+  const std::lock_guard lock(g_FilterLock);
+  return write();
+} catch (const CFileError&) {
+  return false;
+}
+
+std::string CurrentDataFolder() {
+  const std::lock_guard lock(g_FilterLock);
+  return GetContentClassifier().DataFolder();
+}
+
+}  // namespace
+
+bool WriteOrComplain(const std::function<bool()>& write) {
+  if (WriteUnderLock(write)) return true;
+  MessageBoxA(DefaultOwnerWindow(), kCannotWriteMessage, kMessageCaption, MB_OK);
+  return false;
+}
+
+void SaveContentFile() {
+  WriteOrComplain([] { return GetContentClassifier().SaveAllModels(); });
+}
+
+// The model files are read aside, so that other windows go on checking pages meanwhile.
+bool RegenerateContentFile() {
+  CContentClassifier rebuilt;
+  rebuilt.SetDataFolder(CurrentDataFolder());
+  if (!rebuilt.LoadModelFiles() || rebuilt.Categories().empty()) {
+    MessageBoxA(nullptr, MissingContentMessage().c_str(), kMessageCaption,
+                MB_OKCANCEL | MB_ICONERROR);
+    return false;
+  }
+  return WriteOrComplain([&] {
+    if (!rebuilt.SaveAllModels()) return false;
+    std::swap(GetContentClassifier(), rebuilt);
+    return true;
+  });
+}

@@ -1,0 +1,86 @@
+// Tessivar: the trainer's tools for single pages, and the page cache.
+
+#include <stdexcept>
+
+#include "addin/tessivar.h"
+#include "addin/trainer/pick_category_dialog.h"
+#include "classifier/content_classifier.h"
+#include "platform/file.h"
+#include "util/logger.h"
+
+namespace {
+
+// A damaged file counts as none.
+bool LoadFromCache(CPageDocument& page, const std::string& data_folder) try {
+  return page.LoadFromFile(PageCacheFolder(data_folder));
+} catch (const CFileError&) {
+  return false;
+}
+
+// A page that could not be saved is merely fetched again.
+bool SaveToCache(const CPageDocument& page, const std::string& data_folder) try {
+  const std::string cache_folder = PageCacheFolder(data_folder);
+  CreateDirectoryA(cache_folder.c_str(), nullptr);
+  return page.SaveToFile(cache_folder);
+} catch (const CFileError&) {
+  return false;
+}
+
+}  // namespace
+
+void Tessivar::LogCurrentPage() {
+  const CLogOutputOverride outputs(kLogToFileOnly);
+  CheckPage();
+}
+
+void Tessivar::SaveCurrentPage() const {
+  const CPageDocument page = ReadCurrentPage();
+  if (!page.Url().empty()) SaveToCache(page, training_files_.DataFolder());
+}
+
+void Tessivar::CategorizeCurrentPage() const {
+  if (const auto url = BrowserPage().GetLocationURL()) ShowCategorizeDialog(*url);
+}
+
+Tessivar::CategorizeChoice Tessivar::ShowCategorizeDialog(const std::string& url) const {
+  CPickCategoryDlg dialog(GetContentClassifier(), training_files_.DataFolder(), url);
+  dialog.DoModal();
+  if (dialog.WasExited()) return CategorizeChoice::kExit;
+  return dialog.WasStopped() ? CategorizeChoice::kStop : CategorizeChoice::kGoOn;
+}
+
+void Tessivar::AddCurrentUrlToTrainingList(const std::string& category, PageClass side) const {
+  if (const auto url = BrowserPage().GetLocationURL()) {
+    training_files_.AppendTrainingUrl(category, *url, side);
+  }
+}
+
+void Tessivar::AddCurrentUrlToTestList(const std::string& category, PageClass side) const {
+  if (const auto url = BrowserPage().GetLocationURL()) {
+    training_files_.AppendTestUrl(category, *url, side);
+  }
+}
+
+std::optional<CVerdict> Tessivar::FetchPage(CPageDocument& page, Fetch fetch) {
+  if (fetch == Fetch::kCachedIfPossible && LoadFromCache(page, training_files_.DataFolder())) {
+    return DecidePage(page, PageSource::kCache);
+  }
+  return FetchThroughBrowser(page);
+}
+
+std::optional<CVerdict> Tessivar::FetchThroughBrowser(CPageDocument& page) {
+  page.Reset();
+  const auto [result, timed_out] = BrowserPage().NavigateAndWait(page.Url(), fetch_time_limit_);
+  if (result == E_ABORT) throw std::runtime_error("The browser window is closing.");
+  // A browser that refuses an address still shows the page before it. A slow page is taken as it
+  // is.
+  if (FAILED(result) && !timed_out) return std::nullopt;
+
+  const bool has_loaded = !HasNavigationError();
+  if (has_loaded) BrowserPage().ExtractPageText(page);
+  SaveToCache(page, training_files_.DataFolder());
+  if (!has_loaded) return std::nullopt;
+
+  // The lists judge the address at which the browser has ended up.
+  return DecidePage(ReadCurrentPage(), PageSource::kBrowser);
+}

@@ -1,0 +1,230 @@
+#include <windows.h>
+
+#include <exdispid.h>
+
+#include "tests/addin/installed_filter.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/test.h"
+#include "util/win32/profile.h"
+
+namespace {
+
+const std::string kPageUrl = "http://page.example/";
+const std::string kDeadUrl = "http://dead.example/";
+constexpr LONG kHeld = 3'600'000;
+
+std::string Frame(const std::string& url) { return "<iframe src='" + url + "'></iframe>"; }
+
+std::string Meta(const std::string& name, const std::string& content) {
+  return "<meta name='" + name + "' content='" + content + "'>";
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(CInstalledFilter, "The lists decide first, and then the classifier") {
+  SetList("WhiteList", {"http://casino.example/rules", "http://banned.example/help"});
+  SetList("BlackList", {"http://banned.example"});
+  const std::string kJapanese = "<meta charset='Shift_JIS'>";
+  const struct {
+    std::string url, html, outcome;
+  } cases[] = {
+      {kGardenUrl, kGardenWords, "allowed"},
+      {kCasinoUrl, kCasinoWords, "Gambling 93%"},
+      {kCigarUrl, kCigarWords, "Tobacco 93%"},
+      {kPageUrl, "casino poker roulette blackjack", "allowed"},
+      {"http://Casino.example/RULES.html", kCasinoWords, "allowed"},
+      {"http://banned.example/garden", kGardenWords, "Blacklist 100%"},
+      {"http://guest@banned.example/", "", "Blacklist 100%"},
+      {"http://banned.example/help", kCasinoWords, "allowed"},
+      {"http://banned.example/jp", kJapanese + kCasinoWords, "allowed"},
+  };
+  CFilteredWindow window(web);
+  for (const auto& [url, html, outcome] : cases) {
+    web.Add(url, html);
+    CHECK_MESSAGE(window.See(url) == outcome, url);
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "Title, first META text, image texts and frames all count") {
+  web.Add("http://outer.example/", Frame("http://inner.example/"));
+  web.Add("http://inner.example/", "<img alt='jackpot'>");
+  const std::pair<std::string, bool> fifth_words[] = {
+      {"<title>Jackpot</title>", true},
+      {Meta("author", "jackpot"), false},
+      {Meta("author", "x") + Meta("KEYWORDS", "jackpot"), true},
+      {Meta("Description", "jackpot") + Meta("keywords", "x"), true},
+      {Meta("description", "x") + Meta("keywords", "jackpot"), false},
+      {"<img src='a.gif'><img alt='jackpot'>", true},
+      {Frame(kDeadUrl) + Frame("http://outer.example/"), true},
+  };
+  CFilteredWindow window(web);
+  for (const auto& [html, counts] : fifth_words) {
+    web.Add(kPageUrl, html + "<p>casino poker roulette blackjack</p>");
+    CHECK_MESSAGE(window.See(kPageUrl) == (counts ? "Gambling 93%" : "allowed"), html);
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A category that is switched off blocks nothing") {
+  SetSwitch("Gambling", false);
+  CFilteredWindow window(web);
+  CHECK(window.See(kCasinoUrl) == "allowed");
+  CHECK(window.See(kCigarUrl) == "Tobacco 93%");
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "With no category on, filtering is off until a window opens") {
+  SetSwitch("Gambling", false);
+  SetSwitch("Tobacco", false);
+  SetSwitch(kShowIntervalSwitch, false);
+  SetList("BlackList", {kGardenUrl});
+  CFilteredWindow first(web);
+  CHECK(first.See(kGardenUrl) == "allowed");
+  CHECK(first.PaintingIntervals().empty());
+
+  SUBCASE("and the window still lets go of the filter when it quits") {
+    first.Close();
+    CHECK(first.LiveReferences() == 0);
+    CHECK(Call("DllCanUnloadNow") == S_OK);
+  }
+  SUBCASE("and the second window turns it on for both") {
+    const CFilteredWindow second(web);
+    CHECK(first.See(kGardenUrl) == "Blacklist 100%");
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Painting is held until every frame has loaded and is checked") {
+  SetSwitch(kShowIntervalSwitch, false);
+  web.Add(kPageUrl, Frame(kGardenUrl) + Frame(kCasinoUrl));
+  web.Add(kGardenUrl, "");
+  web.Add(kCasinoUrl, kCasinoWords, Progress::kStallsLoading);
+  CFilteredWindow window(web);
+  window.Visit(kPageUrl);
+  window.Fire(DISPID_DOCUMENTCOMPLETE);
+  CHECK(Outcome(window) == "allowed");
+  CHECK(window.PaintingIntervals() == std::vector{kHeld});
+
+  window.FinishStalledLoads();
+  CHECK(Outcome(window) == "Gambling 93%");
+  CHECK(!window.IsPaintingHeld());
+
+  for (const std::string& url : {kGardenUrl, kDeadUrl}) {
+    window.Visit(url);
+    CHECK(window.PaintingIntervals().end()[-2] == kHeld);
+    CHECK(!window.IsPaintingHeld());
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A page that fails passes unchecked; one with a dead frame not") {
+  SetList("BlackList", {kDeadUrl, kPageUrl});
+  web.Add(kPageUrl, Frame(kDeadUrl), Progress::kStallsInteractive);
+  CFilteredWindow window(web);
+  CHECK(window.See(kDeadUrl) == "allowed");
+  CHECK(window.See(kPageUrl) == "Blacklist 100%");
+
+  web.Add(kCasinoUrl, kCasinoWords, Progress::kStallsLoading);
+  window.Visit(kCasinoUrl);
+  window.Fire(DISPID_NAVIGATEERROR, nullptr);
+  window.FinishStalledLoads();
+  CHECK(Outcome(window) == "allowed");
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "Events behind the override dialog reach the right document") {
+  SetSwitch(kAllowOverrideSwitch, true);
+  SetSwitch(kShowIntervalSwitch, false);
+  web.Add(kCigarUrl, kCigarWords, Progress::kStallsLoading);
+  CFilteredWindow window(web);
+
+  // A timer is the last thing that the dialog's message loop looks at.
+  static std::function<void()> behind_dialog;
+  const auto visit_casino = [&] {
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR timer, DWORD) WINAPI {
+      const HWND dialog = FindWindowA(nullptr, "This URL Is Blocked!");
+      if (!dialog) return;
+      KillTimer(nullptr, timer);
+      behind_dialog();
+      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    window.Visit(kCasinoUrl);
+  };
+
+  SUBCASE("the blocked one is not checked again") {
+    behind_dialog = [&] { window.Fire(DISPID_DOCUMENTCOMPLETE); };
+    visit_casino();
+    CHECK(window.PaintingIntervals() == std::vector<LONG>{kHeld, 0, 0});
+    CHECK(window.Navigations() == CStringList{kCasinoUrl});
+  }
+  SUBCASE("the next one stays hidden, and is checked when it has loaded") {
+    behind_dialog = [&] { window.Visit(kCigarUrl); };
+    visit_casino();
+    CHECK(window.IsPaintingHeld());
+    DriveDialogs([&] { window.FinishStalledLoads(); },
+                 [](CUser& user) { user.Await("This URL Is Blocked!").Click(IDCANCEL); });
+    CHECK(Outcome(window) == "Tobacco 93%");
+  }
+  SUBCASE("the window may quit") {
+    behind_dialog = [&] {
+      window.Close();
+      CHECK(Call("DllCanUnloadNow") == S_FALSE);
+    };
+    visit_casino();
+    CHECK(Call("DllCanUnloadNow") == S_OK);
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A missing content file is reported once, and stops no window") {
+  RemoveFile(ContentFilePath(folder.Path()));
+  SetList("BlackList", {kGardenUrl});
+  DriveDialogs([&] { const CFilteredWindow first(web); },
+               [&](CUser& user) {
+                 user.Await("Web Content Filter");
+                 WriteContentFile(folder.Path(), {SampleCategory("Gambling", kCasinoWords)});
+                 CFilteredWindow second(web);
+                 CHECK(second.See(kCasinoUrl) == "allowed");
+                 CHECK(second.See(kGardenUrl) == "Blacklist 100%");
+                 CHECK(user.Acknowledge().text ==
+                       "An important file for Veltrane's Content Filter is missing.  It may be "
+                       "intentionally removed so to disable Veltrane's Content Filter.  Please "
+                       "download and install Veltrane's Content Filter again from "
+                       "http://www.veltrane.example.");
+               });
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A document model that refuses any one call leaks nothing") {
+  SetSwitch(kShowIntervalSwitch, false);
+  web.Add(kPageUrl, "<title>a</title>" + Meta("keywords", "b") + "<img alt='c'>" + kCasinoWords +
+                        Frame(kCasinoUrl));
+  CFilteredWindow window(web);
+  const int references = window.LiveReferences();
+  int call = 0;
+  do {
+    CAPTURE(call);
+    window.RefuseCall(++call);
+    window.Visit(kPageUrl);
+    CHECK(window.LiveReferences() == references);
+  } while (window.HasRefused());
+  CHECK(call > 40);
+  CHECK(Outcome(window) == "Gambling 93%");
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "After the window quits, every reference is released") {
+  CFilteredWindow window(web);
+  window.Visit(kCasinoUrl);
+  CHECK(window.SinkCount() == 1);
+  CHECK(Call("DllCanUnloadNow") == S_FALSE);
+
+  window.Close();
+  CHECK(window.SinkCount() == 0);
+  CHECK(window.LiveReferences() == 0);
+  CHECK(Call("DllCanUnloadNow") == S_OK);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "Checks go to the log file only while logging is on") {
+  CFilteredWindow(web).Visit(kCasinoUrl);
+  CHECK(!folder.Has("ContentFiltering.log"));
+
+  REQUIRE(WriteIniInt("ContentFiltering", "Logging", 1, kSettingsFile));
+  CFilteredWindow(web).Visit(kCasinoUrl);
+  CHECK(folder.Read("ContentFiltering.log").find("URL: " + kCasinoUrl) != std::string::npos);
+}
