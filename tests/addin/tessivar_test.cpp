@@ -2,7 +2,11 @@
 
 #include <exdispid.h>
 
+#include <atomic>
+#include <list>
+
 #include "tests/addin/installed_filter.h"
+#include "tests/addin/meanwhile.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/test.h"
 #include "util/win32/profile.h"
@@ -135,39 +139,32 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Events behind the override dialog reach the
   web.Add(kCigarUrl, kCigarWords, Progress::kStallsLoading);
   CFilteredWindow window(web);
 
-  // A timer is the last thing that the dialog's message loop looks at.
-  static std::function<void()> behind_dialog;
-  const auto visit_casino = [&] {
-    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR timer, DWORD) WINAPI {
-      const HWND dialog = FindWindowA(nullptr, "This URL Is Blocked!");
-      if (!dialog) return;
-      KillTimer(nullptr, timer);
+  const auto visit_casino = [&](const std::function<void()>& behind_dialog) {
+    const auto dialog = [] { return FindWindowA(nullptr, "This URL Is Blocked!"); };
+    const CWhenIdle once_open(dialog, [&] {
       behind_dialog();
-      PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      PostMessageA(dialog(), WM_COMMAND, IDCANCEL, 0);
     });
     window.Visit(kCasinoUrl);
   };
 
   SUBCASE("the blocked one is not checked again") {
-    behind_dialog = [&] { window.Fire(DISPID_DOCUMENTCOMPLETE); };
-    visit_casino();
+    visit_casino([&] { window.Fire(DISPID_DOCUMENTCOMPLETE); });
     CHECK(window.PaintingIntervals() == std::vector<LONG>{kHeld, 0, 0});
     CHECK(window.Navigations() == CStringList{kCasinoUrl});
   }
   SUBCASE("the next one stays hidden, and is checked when it has loaded") {
-    behind_dialog = [&] { window.Visit(kCigarUrl); };
-    visit_casino();
+    visit_casino([&] { window.Visit(kCigarUrl); });
     CHECK(window.IsPaintingHeld());
     DriveDialogs([&] { window.FinishStalledLoads(); },
                  [](CUser& user) { user.Await("This URL Is Blocked!").Click(IDCANCEL); });
     CHECK(Outcome(window) == "Tobacco 93%");
   }
   SUBCASE("the window may quit") {
-    behind_dialog = [&] {
+    visit_casino([&] {
       window.Close();
       CHECK(Call("DllCanUnloadNow") == S_FALSE);
-    };
-    visit_casino();
+    });
     CHECK(Call("DllCanUnloadNow") == S_OK);
   }
 }
@@ -227,4 +224,42 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Checks go to the log file only while loggin
   REQUIRE(WriteIniInt("ContentFiltering", "Logging", 1, kSettingsFile));
   CFilteredWindow(web).Visit(kCasinoUrl);
   CHECK(folder.Read("ContentFiltering.log").find("URL: " + kCasinoUrl) != std::string::npos);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Eight windows agree while others come and go and lists change") {
+  const std::string kAllowedCasino = kCasinoUrl + "allowed";
+  const std::string kBannedGarden = kGardenUrl + "banned";
+  web.Add(kAllowedCasino, kCasinoWords);
+  web.Add(kBannedGarden, kGardenWords);
+  web.Add(kPageUrl, kGardenWords);
+  SetList("WhiteList", {kAllowedCasino});
+  SetList("BlackList", {kBannedGarden});
+
+  std::atomic<bool> lists_are_changing = true;
+  std::atomic<int> wrong_verdicts = 0;
+  const auto browse = [&] {
+    for (int windows = 0; windows < 3 || lists_are_changing; ++windows) {
+      CFilteredWindow window(web);
+      for (int round = 0; round < 5; ++round) {
+        wrong_verdicts +=
+            (window.See(kCasinoUrl) != "Gambling 93%") + (window.See(kAllowedCasino) != "allowed") +
+            (window.See(kBannedGarden) != "Blacklist 100%") +
+            (window.See(kGardenUrl) != "allowed") + (window.See(kCigarUrl) != "Tobacco 93%");
+      }
+    }
+  };
+  {
+    std::list<COtherThread> threads;
+    for (int i = 0; i < 8; ++i) threads.emplace_back(browse);
+    for (int change = 0; change < 20; ++change) {
+      const bool is_banned = change % 2 == 0;
+      SetList("WhiteList", {kDeadUrl + NthWord(change), kAllowedCasino});
+      SetList("BlackList", {is_banned ? kPageUrl : kDeadUrl, kBannedGarden});
+      CHECK(CFilteredWindow(web).See(kPageUrl) == (is_banned ? "Blacklist 100%" : "allowed"));
+    }
+    lists_are_changing = false;
+  }
+  CHECK(wrong_verdicts == 0);
+  CHECK(Call("DllCanUnloadNow") == S_OK);
 }

@@ -1,0 +1,241 @@
+#include <atomic>
+
+#include "addin/filter_state.h"
+#include "addin/resources/trainer_ids.h"
+#include "addin/trainer/content_files.h"
+#include "tests/addin/meanwhile.h"
+#include "tests/addin/trainer/band_window.h"
+#include "tests/support/read_only_file.h"
+#include "tests/support/test.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kLotteryWords = "lottery bingo wager bookie odds";
+const std::string kDeadUrl = "http://dead.example/";
+const std::string kSlowUrl = "http://slow.example/";
+const std::string kContentFile = "ContentFiltering.ed1";
+
+// Lists that teach Gambling the lottery words, which no category knows yet.
+struct CTraining : CBandWindow {
+  CTraining() {
+    for (const std::string& url : bad_urls) web.Add(url, kLotteryWords);
+    for (const std::string& url : good_urls) web.Add(url, kGardenWords);
+    WriteList("Gambling-yes.txt", bad_urls);
+    WriteList("Gambling-no.txt", good_urls);
+  }
+
+  void UseAlgorithm(TrainingAlgorithm algorithm) const {
+    CSampleCategory gambling = SampleCategory("Gambling", kCasinoWords);
+    gambling.parameters.training_algorithm = algorithm;
+    UseCategories({gambling});
+  }
+
+  void WriteModelFile(const std::string& name, const std::string& words) const {
+    SampleCategory(name, words).ToModel().WriteModelFile(folder.PathOf(name + ".ed2"));
+  }
+
+  // The classifier of the next process.
+  CContentClassifier NewlyLoaded() const {
+    CContentClassifier classifier;
+    classifier.SetDataFolder(folder.Path());
+    REQUIRE(classifier.LoadModels());
+    return classifier;
+  }
+
+  static int Trained(PageClass side) {
+    return GetContentClassifier().FindCategory("Gambling")->DocumentCount(side);
+  }
+
+  const CStringList bad_urls{"http://lotto.example/1", "http://lotto.example/2"};
+  const CStringList good_urls{kGardenUrl + "1", kGardenUrl + "2", kGardenUrl + "3"};
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(CTraining, "Each algorithm retrains a sole category; later runs use the cache") {
+  for (const auto algorithm : {TrainingAlgorithm::kSimple, TrainingAlgorithm::kOnErrors,
+                               TrainingAlgorithm::kPrimedOnErrors}) {
+    CAPTURE(algorithm);
+    UseAlgorithm(algorithm);
+    CHECK(NewlyLoaded().ClassifyPage(PageOf(kLotteryWords)).allowed);
+
+    band->Retrain("Gambling");
+    CHECK(!NewlyLoaded().ClassifyPage(PageOf(kLotteryWords)).allowed);
+    CHECK(!GetContentClassifier().ClassifyPage(PageOf(kLotteryWords)).allowed);
+    CHECK(folder.Read("Gambling.csv").starts_with("name,good(3),bad(2)\r\nbingo,0,2\r\n"));
+    CHECK(folder.Read(kContentFile).ends_with(folder.Read("Gambling.ed2")));
+    CHECK(folder.Has("ContentFiltering.log") == (algorithm != TrainingAlgorithm::kSimple));
+    CHECK(window.Navigations().size() == 5);
+    RemoveFile(folder.PathOf("Gambling.csv"));
+    RemoveFile(folder.PathOf("Gambling.ed2"));
+  }
+}
+
+TEST_CASE_FIXTURE(CTraining, "Dead, wordless, refused and unchecked pages are not trained") {
+  web.Add("http://blank.example/", "1 2 3");
+  web.Add("http://chinese.example/", "<meta charset='big5'>words");
+  REQUIRE(SaveWhitelist(CStringList{kCigarUrl}));
+  WriteList("Gambling-yes.txt",
+            {kDeadUrl, "http://blank.example/", "http://chinese.example/", kCigarUrl, bad_urls[0]});
+  for (int run = 0; run < 2; ++run) {
+    band->Retrain("Gambling");
+    CHECK(Trained(PageClass::kBad) == 1);
+  }
+
+  window.Visit(kCasinoUrl);
+  window.RefuseCall(1);
+  CPageDocument refused(bad_urls[1]);
+  CHECK(!band->FetchPage(refused, Tessivar::Fetch::kAnew));
+  CHECK(!refused.LoadFromFile(folder.PathOf("HTML")));
+}
+
+TEST_CASE_FIXTURE(CTraining, "With nothing to train on, the category and its files stay") {
+  WriteList("Gambling-yes.txt", {kDeadUrl});
+  SUBCASE("in passes, which need both sides") { UseAlgorithm(TrainingAlgorithm::kOnErrors); }
+  SUBCASE("by an unknown algorithm") { UseAlgorithm(TrainingAlgorithm{7}); }
+  SUBCASE("simply") {
+    UseAlgorithm(TrainingAlgorithm::kSimple);
+    RemoveFile(folder.PathOf("Gambling-no.txt"));
+  }
+  const std::string content = folder.Read(kContentFile);
+  band->Retrain("Gambling");
+  band->Retrain("No such category");
+  CHECK(Trained(PageClass::kBad) == 10);
+  CHECK(folder.Read(kContentFile) == content);
+  CHECK(!folder.Has("Gambling.ed2"));
+}
+
+TEST_CASE_FIXTURE(CTraining, "A damaged cached page is fetched again") {
+  band->Retrain("Gambling");
+  folder.Write("HTML\\httplotto.example2", "\x40short");
+  band->Retrain("Gambling");
+  CHECK(window.Navigations().size() == 6);
+  CHECK(window.Navigations().back() == bad_urls[1]);
+  CHECK(Trained(PageClass::kBad) == 2);
+}
+
+TEST_CASE_FIXTURE(CTraining, "Cached pages count after one that failed to load") {
+  band->Retrain("Gambling");
+  SUBCASE("when the peer hears the error") {}
+  SUBCASE("when the band hears it itself") { window.AddHelper(&band->InnerUnknown()); }
+  WriteList("Gambling-yes.txt", {kDeadUrl, bad_urls[0]});
+  band->Retrain("Gambling");
+  CHECK(Trained(PageClass::kBad) == 1);
+  CHECK(Trained(PageClass::kGood) == 3);
+}
+
+TEST_CASE_FIXTURE(CTraining, "A page that never completes is taken as it is after the time limit") {
+  web.Add(kSlowUrl, kCasinoWords, Progress::kStallsInteractive);
+  band->SetFetchTimeLimit(200ms);
+  CPageDocument page(kSlowUrl);
+  CHECK(band->FetchPage(page, Tessivar::Fetch::kAnew) == CVerdict{false, "Gambling", 93});
+  CHECK(page.Texts() == CStringList{kCasinoWords});
+}
+
+TEST_CASE_FIXTURE(CTraining, "A window that closes in mid-run saves no half-trained category") {
+  web.Add(kSlowUrl, kGardenWords, Progress::kStallsInteractive);
+  WriteList("Gambling-no.txt", {good_urls[0], kSlowUrl, good_urls[1]});
+  const CWhenIdle closing([&] { return window.Top().url == kSlowUrl; }, [] { PostQuitMessage(0); });
+  CHECK_THROWS(band->Retrain("Gambling"));
+  window.DispatchUntilIdle();
+  CHECK(Trained(PageClass::kBad) == 10);
+}
+
+TEST_CASE_FIXTURE(CTraining, "Retraining reports a file that cannot be written") {
+  for (const char* name : {"Gambling.ed2", "Gambling.csv", "ContentFiltering.ed1"}) {
+    const CReadOnlyFile locked(folder.PathOf(name));
+    DriveDialogs(
+        [&] { band->Retrain("Gambling"); },
+        [](CUser& user) { CHECK(user.Acknowledge().text == "Cannot write to the file."); });
+  }
+}
+
+TEST_CASE_FIXTURE(CTraining, "The retrain command asks, trains, tests and shows the report") {
+  DriveDialogs(
+      [&] { Command(ID_RETRAIN); },
+      [](CUser& user) {
+        CHECK(user.Acknowledge().text ==
+              "Is it OK to re-train the current category?\n\n"
+              "It may take several hours to re-train. ");
+        CHECK(user.Acknowledge().text.starts_with("The testing has completed. \n\nTotal count: 0"));
+      });
+  CHECK(Trained(PageClass::kBad) == 2);
+}
+
+TEST_CASE_FIXTURE(CTraining, "Regenerating rebuilds the content file from the model files") {
+  WriteModelFile("Lottery", kLotteryWords);
+  WriteModelFile("Lottery-Cigars", kCigarWords);
+  CHECK(MessageAfter(ID_REGENERATE) ==
+        "The content file regeneration is completed.\n\n"
+        "You may want to close and re-open the Internet Exploer.");
+  CHECK(GetContentClassifier().ClassifyPage(PageOf(kLotteryWords)).category == "Lottery");
+  CHECK(GetContentClassifier().FindCategory("Lottery")->SubCategories().empty());
+  CHECK(NewlyLoaded().CategoryNames().size() == 2);
+  CHECK(NewlyLoaded().FindCategory("Lottery")->SubCategories().size() == 1);
+}
+
+TEST_CASE_FIXTURE(CTraining, "A regeneration that fails changes no file, category or switch") {
+  GetContentClassifier().FindCategory("Tobacco")->SetEnabled(false);
+  const std::string content = folder.Read(kContentFile);
+  CHECK(MessageAfter(ID_REGENERATE).starts_with("An important file"));
+
+  WriteModelFile("Lottery", kLotteryWords);
+  {
+    const CReadOnlyFile locked(folder.PathOf(kContentFile));
+    CHECK(MessageAfter(ID_REGENERATE) == "Cannot write to the file.");
+  }
+  folder.Write("Weapons.ed2", "short");
+  CHECK(MessageAfter(ID_REGENERATE).starts_with("An important file"));
+
+  CHECK(folder.Read(kContentFile) == content);
+  CHECK(GetContentClassifier().CategoryNames() == CStringList{"Gambling", "Tobacco"});
+  CHECK(GetContentClassifier().EnabledCategoryNames() == CStringList{"Gambling"});
+}
+
+TEST_CASE_FIXTURE(CTraining, "Another window blocks by the old model while one retrains") {
+  web.Add(kSlowUrl, kLotteryWords, Progress::kStallsInteractive);
+  WriteList("Gambling-yes.txt", {bad_urls[0], kSlowUrl});
+  std::string outcome;
+  const auto browse = [&] {
+    CBrowserWindow other(web);
+    AddLinkedHelper(other);
+    other.Visit(kCasinoUrl);
+    outcome = Outcome(other);
+  };
+  const CWhenIdle in_mid_run([&] { return window.Top().url == kSlowUrl; },
+                             [&] {
+                               COtherThread{browse};
+                               window.FinishStalledLoads();
+                             });
+  band->Retrain("Gambling");
+  CHECK(outcome == "Gambling 93%");
+  CHECK(Trained(PageClass::kBad) == 2);
+}
+
+TEST_CASE_FIXTURE(CTraining, "Another window never meets a half-built classifier") {
+  WriteModelFile("Tobacco", kCigarWords);
+  band->Retrain("Gambling");
+  std::atomic<bool> is_over = false;
+  std::atomic<int> checks = 0;
+  std::atomic<int> wrong_verdicts = 0;
+  {
+    const COtherThread browsing([&] {
+      CBrowserWindow other(web);
+      AddLinkedHelper(other);
+      for (; !is_over; ++checks) {
+        other.Visit(kCigarUrl);
+        wrong_verdicts += Outcome(other) != "Tobacco 93%";
+        other.Visit(bad_urls[0]);
+        wrong_verdicts += Outcome(other) != "Gambling 100%";
+      }
+    });
+    for (int round = 0; round < 20 || checks < 200; ++round) {
+      band->Retrain("Gambling");
+      CHECK(RegenerateContentFile());
+    }
+    is_over = true;
+  }
+  CHECK(wrong_verdicts == 0);
+}
