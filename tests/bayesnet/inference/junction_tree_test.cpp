@@ -1,0 +1,102 @@
+#include "bayesnet/inference/junction_tree.h"
+
+#include <algorithm>
+
+#include "tests/bayesnet/inference/engines/random_network.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test.h"
+
+namespace {
+
+bool AreAllAdjacent(const CVariableList& variables) {
+  for (const CVariable* a : variables) {
+    for (const CVariable* b : variables) {
+      if (a != b && !a->IsAdjacent(*b)) return false;
+    }
+  }
+  return true;
+}
+
+// A graph is chordal exactly when it can be taken apart by removing simplicial vertices.
+bool IsChordal(CVariableList remaining) {
+  const auto is_simplicial = [&](CVariable* variable) {
+    CVariableList neighbours = variable->GetNeighbours();
+    std::erase_if(neighbours, [&](CVariable* other) { return !Contains(remaining, other); });
+    return AreAllAdjacent(neighbours);
+  };
+  while (!remaining.empty()) {
+    const auto next = std::ranges::find_if(remaining, is_simplicial);
+    if (next == remaining.end()) return false;
+    remaining.erase(next);
+  }
+  return true;
+}
+
+int CliquesHolding(const CJunctionTree& tree, const CVariableList& variables) {
+  return static_cast<int>(std::ranges::count_if(tree.GetCliques(), [&](const CClique& clique) {
+    return variables.IsSubsetOf(clique.variables);
+  }));
+}
+
+CStringList LogOfCompiling(std::string_view graph) {
+  CNetwork net(graph);
+  CJunctionTree tree(net);
+  const CLogCapture log(1);
+  CHECK(tree.Compile());
+  tree.Dump(1);
+  return log.Lines();
+}
+
+}  // namespace
+
+TEST_CASE("A compiled graph is chordal, and each family lies within one of its maximal cliques") {
+  for (uint32_t seed = 0; seed < 150; ++seed) {
+    CAPTURE(seed);
+    CRandomNetwork net(seed, {.max_variables = 9});
+    CJunctionTree tree(net);
+    REQUIRE(tree.Compile());
+    CHECK(tree.GetEliminationOrder().HasSameMembers(net.GetConnectedVariables()));
+    CHECK(IsChordal(net.GetConnectedVariables()));
+    for (CVariable* variable : net.GetConnectedVariables()) {
+      CHECK(CliquesHolding(tree, variable->GetFamily().GetVariables()) > 0);
+    }
+    for (const CClique& clique : tree.GetCliques()) {
+      CHECK(AreAllAdjacent(clique.variables));
+      CHECK(CliquesHolding(tree, clique.variables) == 1);
+    }
+  }
+}
+
+TEST_CASE("A chain is eliminated from its end, and its first separator leads to its own clique") {
+  CHECK(LogOfCompiling("A>B>C") ==
+        CStringList{"SIMPLICIAL ORDER -", "[C,B,A]", "CLIQUES -", "[C,B]", "[B,A]", "SEPARATORS -",
+                    "[B] from [C,B] to [C,B]", "[B] from [B,A] to [C,B]"});
+}
+
+TEST_CASE("Parents are linked first, and a ring is then filled in at its cheapest variable") {
+  const CStringList log = LogOfCompiling("A>B>C>E A>D>E");
+  CHECK(log[0] == "Add Moral link between C and D for E");
+  CHECK(log[1] == "Add Moral link between A and C for B");
+  CHECK(log[2] == "SIMPLICIAL ORDER -");
+}
+
+TEST_CASE("Roots do not wait for each other for ever") {
+  CHECK(LogOfCompiling("A>C B>D")[1] == "[C,D,A,B]");
+  CHECK(LogOfCompiling("Lone")[1] == "[]");
+}
+
+TEST_CASE("Compiling again starts from the arcs alone") {
+  CNetwork net("A>C B>C C>D");
+  CJunctionTree tree(net);
+  REQUIRE(tree.Compile());
+  CHECK(net["A"].IsLinked(net["B"]));
+
+  net.RemoveArc(&net["B"], &net["C"]);
+  const CLogCapture log;
+  REQUIRE(tree.Compile());
+  CHECK_FALSE(net["A"].HasLinks());
+  CHECK(tree.GetCliques().at(1).offset == 2);
+  CHECK(log.Lines() == CStringList{"COMPILE: Parameter size is 10"});
+  tree.Reset();
+  CHECK_FALSE(tree.IsCompiled());
+}
