@@ -75,10 +75,9 @@ bool CTrainerBar::AddButtons() const {
                            Button(ID_TRAIN_MENU, 2), Button(ID_TEST_MENU, 3)};
   Send(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
   Send(TB_SETBITMAPSIZE, 0, MAKELPARAM(kImageSize, kImageSize));
-  if (Send(TB_ADDBITMAP, kImageCount, reinterpret_cast<LPARAM>(&images)) < 0) return false;
-  if (!Send(TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()))) return false;
-  Send(TB_SETINDENT, kCategoryBoxWidth);
-  return true;
+  Send(TB_SETINDENT, kCategoryBoxWidth);  // Buttons that are already there might not move.
+  return Send(TB_ADDBITMAP, kImageCount, reinterpret_cast<LPARAM>(&images)) >= 0 &&
+         Send(TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
 }
 
 bool CTrainerBar::CreateCategoryBox(const RECT& bounds) {

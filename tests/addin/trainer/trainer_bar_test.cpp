@@ -36,6 +36,7 @@ struct CBar : CBandWindow {
   void ClickWithMouse(int position) const {
     RECT button{};
     SendMessageA(Bar(), TB_GETITEMRECT, position, reinterpret_cast<LPARAM>(&button));
+    REQUIRE(ChildWindowFromPoint(Bar(), {button.left + 5, button.top + 5}) == Bar());
     const LPARAM point = MAKELPARAM(button.left + 5, button.top + 5);
     SendMessageA(Bar(), WM_LBUTTONDOWN, MK_LBUTTON, point);
     SendMessageA(Bar(), WM_LBUTTONUP, 0, point);
