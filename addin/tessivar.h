@@ -62,8 +62,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
 
   // Checking a page (tessivar_check.cpp). Blocking one may open the override dialog.
 
-  // Reads and decides the browser's current page, unless filtering is off.
-  void CheckPage();
+  // Reads and decides the browser's current page, unless filtering is off. True when allowed.
+  bool CheckPage();
 
   // Reaches the verdict and carries it out. Nothing for a page that is let through unchecked.
   std::optional<CVerdict> DecidePage(const CPageDocument& page, PageSource source);

@@ -1,13 +1,17 @@
 // Tessivar: the road from a loaded page to its verdict, the block page and the override.
 
+#include <utility>
+
 #include "addin/block_page.h"
 #include "addin/dialogs/blocked_url_dialog.h"
 #include "addin/filter_state.h"
 #include "addin/page_verdict.h"
 #include "addin/tessivar.h"
 
-void Tessivar::CheckPage() {
-  if (g_FilteringEnabled) DecidePage(ReadCurrentPage(), PageSource::kBrowser);
+bool Tessivar::CheckPage() {
+  if (!g_FilteringEnabled) return true;
+  const std::optional<CVerdict> verdict = DecidePage(ReadCurrentPage(), PageSource::kBrowser);
+  return !verdict || verdict->allowed;
 }
 
 CPageDocument Tessivar::ReadCurrentPage() const {

@@ -26,6 +26,15 @@ bool SaveToCache(const CPageDocument& page, const std::string& data_folder) try 
   return false;
 }
 
+// False while the browser may still show the page before: it refused the address, or ran out of
+// time before anything had loaded. A page that is merely incomplete is taken as it is.
+bool Reach(const CBrowserPage& browser, const std::string& url,
+           std::chrono::milliseconds time_limit) {
+  const auto [result, timed_out] = browser.NavigateAndWait(url, time_limit);
+  if (result == E_ABORT) throw std::runtime_error("The browser window is closing.");
+  return timed_out ? browser.AllFramesLoaded(Frames::kTopOnly) : SUCCEEDED(result);
+}
+
 }  // namespace
 
 void Tessivar::LogCurrentPage() {
@@ -70,16 +79,13 @@ std::optional<CVerdict> Tessivar::FetchPage(CPageDocument& page, Fetch fetch) {
 
 std::optional<CVerdict> Tessivar::FetchThroughBrowser(CPageDocument& page) {
   page.Reset();
-  const auto [result, timed_out] = BrowserPage().NavigateAndWait(page.Url(), fetch_time_limit_);
-  if (result == E_ABORT) throw std::runtime_error("The browser window is closing.");
-  // A browser that refuses an address still shows the page before it. A slow page is taken as it
-  // is.
-  if (FAILED(result) && !timed_out) return std::nullopt;
+  if (!Reach(BrowserPage(), page.Url(), fetch_time_limit_)) return std::nullopt;
 
-  const bool has_loaded = !HasNavigationError();
-  if (has_loaded) BrowserPage().ExtractPageText(page);
+  // A page that failed is cached empty, and so is not asked for again.
+  const bool has_failed = HasNavigationError();
+  if (!has_failed) BrowserPage().ExtractPageText(page);
   SaveToCache(page, training_files_.DataFolder());
-  if (!has_loaded) return std::nullopt;
+  if (has_failed) return std::nullopt;
 
   // The lists judge the address at which the browser has ended up.
   return DecidePage(ReadCurrentPage(), PageSource::kBrowser);

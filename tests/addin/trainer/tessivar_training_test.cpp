@@ -126,12 +126,17 @@ TEST_CASE_FIXTURE(CTraining, "Cached pages count after one that failed to load")
   CHECK(Trained(PageClass::kGood) == 3);
 }
 
-TEST_CASE_FIXTURE(CTraining, "A page that never completes is taken as it is after the time limit") {
+TEST_CASE_FIXTURE(CTraining, "A page that never completes times out, and counts if it has loaded") {
   web.Add(kSlowUrl, kCasinoWords, Progress::kStallsInteractive);
   band->SetFetchTimeLimit(200ms);
   CPageDocument page(kSlowUrl);
   CHECK(band->FetchPage(page, Tessivar::Fetch::kAnew) == CVerdict{false, "Gambling", 93});
   CHECK(page.Texts() == CStringList{kCasinoWords});
+
+  web.Add(kCigarUrl, kCigarWords, Progress::kStallsLoading);
+  CPageDocument unloaded(kCigarUrl);
+  CHECK(!band->FetchPage(unloaded, Tessivar::Fetch::kAnew));
+  CHECK(!unloaded.LoadFromFile(folder.PathOf("HTML")));
 }
 
 TEST_CASE_FIXTURE(CTraining, "A window that closes in mid-run saves no half-trained category") {
