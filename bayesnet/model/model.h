@@ -16,6 +16,9 @@
 #include "util/string_map.h"
 #include "util/text.h"
 
+class CTestStatistics;
+struct CEMCase;
+
 struct CModelInfo {
   std::string name = {};
   std::string description = {};
@@ -60,6 +63,23 @@ struct CEstimate {
 struct CCoverage {
   int stored_percent;
   int non_uniform_percent;  // Stored, and not as a mere starting value.
+};
+
+// Which rows of the tables to fill. Explicit probabilities stay either way.
+enum class Fill { kMissing, kAll };
+
+// Whether the case table covers the variables of the model's tiers, or the connected ones.
+enum class UseTiers { kNo, kYes };
+
+struct CLearnOptions {
+  LoadColumns auto_load = LoadColumns::kNo;
+  bool drop_em_estimates = false;
+  bool discretize = false;
+};
+
+struct CEMResult {
+  double score;
+  bool needs_retry = false;  // The score decreased; `score` is the one before that.
 };
 
 // One Bayesian network, with the data that it learns from. It owns its variables. Inference and
@@ -166,6 +186,7 @@ class CBayesNetModel {
   CStoredProbabilities LookupProbabilities(const std::vector<CProbabilityKey>& keys) const;
   CStoredProbabilities GetConditionalProbabilities(const CProbabilityQuery& query) const;
 
+  std::vector<CProbabilityEntry> GetProbabilitiesByOrigin(Origin origin) const;
   bool HasGivenProbabilityMentioning(const CVariable* variable) const;  // An explicit one.
   void RemoveProbabilitiesMentioning(const CVariableList& variables,
                                      ExplicitEntries explicit_entries);
@@ -288,6 +309,87 @@ class CBayesNetModel {
   // case table.
   bool CompareOnObservations(const CVariable* target, const CObservationTable& table,
                              CRowRange rows = {});
+
+  // Copying (model_copy.cpp). Tiers and observations are not copied.
+
+  void CopyFrom(const CBayesNetModel& other);  // Resets the model, then takes the three steps.
+  void CopyVariables(const CBayesNetModel& other);
+  void CopyArcs(const CBayesNetModel& other);
+  void CopyCaseData(const CBayesNetModel& other);  // Also estimates the tables anew from it.
+
+  // Functional variables (factorization.cpp). These fail for any other variable.
+
+  // From the tables for the single parents. The givens must hold one state of each parent.
+  std::optional<double> ComputeFactorization(const CProbabilityKey& key) const;
+  std::optional<CDoubleVector> ComputeFactorizationDistribution(
+      const CProbabilityQuery& query) const;
+
+  // To the connected variables of the same names. After false, what was copied so far stays.
+  bool CopyFunctionalTables(CVariable& variable, CBayesNetModel& destination) const;
+
+  // Learning parameters (learning/parameters.cpp)
+
+  void SetUniformParameters(Fill fill = Fill::kMissing);
+  void SetRandomParameters(Fill fill = Fill::kMissing);
+  void InitParameters(Fill fill = Fill::kMissing);  // One of these, by the engine's settings.
+  void SetParametersFromCounts(Origin origin, Fill fill = Fill::kMissing);
+
+  // Drops the derived probabilities, estimates the missing ones from the observations, and gives
+  // starting values to the rest. False when the observations have columns but no rows.
+  bool Learn(CLearnOptions options = {}, const CTierList* tiers = nullptr);
+  bool LearnUsingTiers(CLearnOptions options, UseTiers use_tiers);
+
+  // A file that cannot be read is logged, and learning goes on without it.
+  bool LoadObservationsAndLearn(CDataSource source, CLearnOptions options = {},
+                                UseTiers use_tiers = UseTiers::kNo);
+
+  // Reads a file of the data folder into the table, with a column for each variable.
+  bool LoadDataFile(std::string_view file_name, CObservationTable& table) const;
+
+  // The key's probability with each of the states given as well, averaged by their probabilities.
+  std::optional<double> ExpectedValue(const CProbabilityKey& key, const CStateList& states) const;
+
+  // EM (learning/em.cpp, learning/em_sketch.cpp)
+
+  // One run from the present parameters. Nothing without an expected table or when inference fails.
+  std::optional<CEMResult> RunEM(std::vector<CEMCase> cases, const CVariableList& hidden);
+
+  // Keeps the best of so many runs from random parameters. If any record is incomplete, estimates
+  // replace the explicit probabilities too. False, and those stay, when every run failed.
+  bool RunEMWithRestarts(int restart_count);
+
+  // Both only log their iterations, and give a log likelihood of 0. The second simulates records.
+  static double RunEMSketch(const CCaseTable& table);
+  double RunEMSketchForVariable(CVariable& variable);
+
+  // Scores over the case table (learning/likelihoods.cpp). Likelihoods are natural logarithms, and
+  // nothing without a case table or a probability that they need. Information is in bits.
+
+  std::optional<double> JointLogLikelihood();
+  std::optional<double> ConditionalLogLikelihood(CVariable& variable) const;  // 0 without arcs.
+  std::optional<double> DirichletScore(CVariable& variable) const;
+
+  double NegativeEntropy(const CVariableFamily& family) const;
+  double NegativeConditionalEntropy(const CVariableFamily& family) const;
+  double FamilyMutualInformation(const CVariableFamily& family) const;
+  double PairMutualInformation(CVariable* x, CVariable* y) const;  // 0 for a null one.
+  double MutualInformation(CVariable& variable) const;             // With its parents.
+
+  // Makes the targets the fixed first tier, and each other variable a tier of its own, those that
+  // tell most about the targets first (learning/tier_order.cpp).
+  void OrderTiersByMutualInformation(CVariableList variables, CVariableList targets,
+                                     CTierList& tiers) const;
+
+  // Scores over a test table (learning/test_set.cpp)
+
+  // The share of the rows in which the other cells predict the target's. Nothing for a target
+  // without arcs or a table without rows. Each prediction is logged and added to the results.
+  std::optional<double> TestSetScore(CVariable& target, const CObservationTable& test_table,
+                                     CTestStatistics* results = nullptr);
+
+  // Without a target, the mean over the connected variables.
+  std::optional<double> TestSetScoreAll(CVariable* target, const CObservationTable& test_table,
+                                        CTestStatistics* results = nullptr);
 
  private:
   void AddVariablesForColumns(const CObservationTable& table);

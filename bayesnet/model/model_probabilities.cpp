@@ -78,6 +78,16 @@ CStoredProbabilities CBayesNetModel::GetConditionalProbabilities(
   return LookupProbabilities(query.ExpandTargetStates());
 }
 
+std::vector<CProbabilityEntry> CBayesNetModel::GetProbabilitiesByOrigin(Origin origin) const {
+  std::vector<CProbabilityEntry> entries;
+  for (const CVariable* holder : GetAllVariables()) {
+    for (const CProbabilityEntry& entry : holder->GetProbabilityEntries()) {
+      if (entry.GetOrigin() == origin) entries.push_back(entry);
+    }
+  }
+  return entries;
+}
+
 bool CBayesNetModel::HasGivenProbabilityMentioning(const CVariable* variable) const {
   return std::ranges::any_of(GetAllVariables(), [&](const CVariable* holder) {
     return holder->HasGivenEntryMentioning(variable);

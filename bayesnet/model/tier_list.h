@@ -5,6 +5,11 @@
 
 #include "bayesnet/model/variable_list.h"
 
+class CBayesNetModel;
+
+// Whether candidate parents are sorted by their mutual information with the child.
+enum class CandidateOrder { kUnscored, kScored };
+
 struct CParentLimits {
   int functional = 10;
   int ordinary = 5;
@@ -31,6 +36,12 @@ class CTierList : public std::vector<CVariableList> {
   bool ContainsVariable(const CVariable* variable) const;
   bool IsOutsideFirstTier(const CVariable* variable) const;  // False without tiers.
   bool HasVariableWithSecondValue() const;
+
+  // The members of the tiers before the variable's last: the fixed ones in tier order, then the
+  // others from back to front or, when scored, the least telling first. Defined in
+  // bayesnet/inference.
+  CVariableList GetCandidateParents(const CBayesNetModel& model, CVariable& variable,
+                                    CandidateOrder order) const;
 
   // From every tier and from the fixed variables. A tier that becomes empty stays.
   void RemoveVariable(const CVariable* variable);

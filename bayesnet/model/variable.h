@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -175,7 +176,10 @@ class CVariable {
   // Leaves an explicit value as it is, unless the new one is explicit too.
   void SetProbabilityEntry(double value, const CProbabilityKey& key, CProbabilitySource source);
 
-  // Valid until an entry is added or removed.
+  // Both are valid until an entry is added or removed.
+  std::span<const CProbabilityEntry> GetProbabilityEntries() const {
+    return {entries_.begin(), entries_.end()};
+  }
   const CProbabilityEntry* FindProbabilityEntry(std::string_view key_text) const;
   std::optional<CProbabilityEntry> GetProbabilityEntry(const CProbabilityKey& key) const;
 

@@ -1,0 +1,167 @@
+// Expectation maximisation: learning a model's tables from records with missing values.
+
+#include <utility>
+
+#include "bayesnet/inference/learning/em_case.h"
+#include "bayesnet/inference/learning/structure_learner.h"
+#include "bayesnet/model/model.h"
+#include "bayesnet/model/numeric/functions.h"
+#include "util/logger.h"
+#include "util/stopwatch.h"
+
+namespace {
+
+constexpr int kProgressLevel = 2;
+constexpr int kDumpLevel = 3;
+constexpr int kMostRetries = 10;
+constexpr int kSecondsWorthLogging = 5;
+
+CIntArray StateIndices(const CStateList& states) {
+  CIntArray indices;
+  for (const CState* state : states) indices.push_back(state->GetIndex());
+  return indices;
+}
+
+// The E-step for one case: shares its weight among its completions by their probabilities.
+bool WeighCompletions(CBayesNetModel& model, CEMCase& em_case) {
+  CPotential& weights = em_case.expected_weights;
+  weights.Init(CTableShape::Of(em_case.hidden));
+  for (const CStateList& completion : em_case.hidden.EnumerateConfigurations()) {
+    CStateList states = completion;
+    states.AppendList(em_case.observed);
+    const auto probability = model.ComputeJoint(CStateConfiguration(std::move(states)));
+    if (!probability) return false;
+    weights.SetValue(StateIndices(completion), *probability);
+  }
+  weights.Normalize(em_case.weight);
+  return true;
+}
+
+void AddCompletions(const CEMCase& em_case, CCaseTable& expected) {
+  const CPotential& weights = em_case.expected_weights;
+  CIntVector record = em_case.record;
+  for (int entry = 0; const auto states = weights.IndexToConfig(entry); ++entry) {
+    for (int i = 0; i < states->GetCount(); ++i) {
+      record.Set(expected.FindColumn(*em_case.hidden[i]), ImputedStateCode((*states)[i]));
+    }
+    expected.AddRecord(record, weights.GetValueAt(entry));
+  }
+}
+
+bool Expect(CBayesNetModel& model, CEMCaseList& cases, CCaseTable& expected) {
+  for (CEMCase& em_case : cases) {
+    if (!WeighCompletions(model, em_case)) return false;
+  }
+  expected.Clear();
+  for (const CEMCase& em_case : cases) AddCompletions(em_case, expected);
+  expected.Dump(kDumpLevel);
+  return true;
+}
+
+// Explicit probabilities of the hidden variables give way to the estimates too.
+void Maximize(CBayesNetModel& model, const CVariableList& hidden) {
+  model.RemoveProbabilitiesMentioning(hidden, ExplicitEntries::kRemove);
+  model.SetParametersFromCounts(Origin::kEM);
+}
+
+// A model that cannot be scored counts as 0, and so converges at once.
+double ScoreIteration(CBayesNetModel& model, int iteration) {
+  const ScoreType type = kEngineSettings.em_score_type;
+  const double score = CStructureLearner(model).ScoreModel(type).value_or(0);
+  GetLogger().Printf(kProgressLevel, "EM: K=%d, %s: %f", iteration, GetScoreName(type).c_str(),
+                     score);
+  return score;
+}
+
+CVariableList HiddenVariables(const CBayesNetModel& model, const CEMCaseList& cases) {
+  CVariableList hidden;
+  for (const CEMCase& em_case : cases) hidden.AppendUnique(em_case.hidden);
+  for (CVariable* variable : model.GetConnectedVariables()) {
+    if (model.HasGivenProbabilityMentioning(variable)) hidden.AddUnique(variable);
+  }
+  return hidden;
+}
+
+// Runs EM from random parameters, and again from new ones for as long as the score decreases.
+std::optional<CEMResult> RunRestart(CBayesNetModel& model, const CEMCaseList& cases,
+                                    const CVariableList& hidden) {
+  for (int retries = 0;; ++retries) {
+    model.RemoveProbabilitiesMentioning(hidden, ExplicitEntries::kKeep);
+    model.SetRandomParameters();
+    const auto result = model.RunEM(cases, hidden);
+    if (!result || !result->needs_retry || retries == kMostRetries) return result;
+  }
+}
+
+// Leaves the case table with the expected table of the best restart, or an empty one when none
+// converged. False when there were restarts and inference failed in every one.
+bool RunRestarts(CBayesNetModel& model, const CEMCaseList& cases, const CVariableList& hidden,
+                 int restart_count) {
+  CCaseTable& table = *model.GetCaseTable();
+  table.ResetExpectedTable();
+  CCaseTable best_table = table;
+  std::optional<double> best_score;
+  int failures = 0;
+  for (int restart = 1; restart <= restart_count; ++restart) {
+    GetLogger().Printf(kProgressLevel, "EM: RESTART=%d", restart);
+    const auto result = RunRestart(model, cases, hidden);
+    if (!result) {
+      ++failures;
+    } else if (!result->needs_retry && result->score > best_score) {
+      best_score = result->score;
+      best_table.CopyIfSameColumns(table);
+    }
+  }
+  table.Copy(best_table);
+  return failures == 0 || failures < restart_count;
+}
+
+}  // namespace
+
+std::optional<CEMResult> CBayesNetModel::RunEM(CEMCaseList cases, const CVariableList& hidden) {
+  CCaseTable* expected = case_table_ ? case_table_->GetExpectedTable() : nullptr;
+  if (!expected) return std::nullopt;
+  DumpJointTable(kDumpLevel);
+
+  double score = 0;
+  for (int iteration = 1; iteration <= kEngineSettings.em_max_iterations; ++iteration) {
+    if (!Expect(*this, cases, *expected)) return std::nullopt;
+    Maximize(*this, hidden);
+    DumpJointTable(kDumpLevel);
+
+    const double old_score = std::exchange(score, ScoreIteration(*this, iteration));
+    if (iteration == 1) continue;
+    if (IsWithinRelativeTolerance(old_score, score, kEngineSettings.em_tolerance)) {
+      return CEMResult{.score = score};
+    }
+    if (score < old_score) {
+      GetLogger().Write(kProgressLevel, "EM: New log likelihood is descreasing!");
+      return CEMResult{.score = old_score, .needs_retry = true};
+    }
+  }
+  GetLogger().Printf(kProgressLevel, "EM: Does not converge after %d tries",
+                     kEngineSettings.em_max_iterations);
+  return CEMResult{.score = score};
+}
+
+bool CBayesNetModel::RunEMWithRestarts(int restart_count) {
+  const CStopwatch stopwatch;
+  if (!case_table_) return false;
+  case_table_->DeleteLinkedTable();
+  const CEMCaseList cases = CollectEMCases(*case_table_);
+  if (cases.empty()) return true;
+
+  const CVariableList hidden = HiddenVariables(*this, cases);
+  const std::vector<CProbabilityEntry> explicit_entries =
+      GetProbabilitiesByOrigin(Origin::kExplicit);
+  const bool has_run = RunRestarts(*this, cases, hidden, restart_count);
+  Maximize(*this, hidden);
+  SetRandomParameters();
+  if (!has_run) {
+    for (const CProbabilityEntry& entry : explicit_entries) {
+      SetProbability(entry.GetValue(), entry.GetKey(), kFromCaller);
+    }
+  }
+  stopwatch.LogElapsed(kProgressLevel, "EM OBSERVATIONS:", kSecondsWorthLogging);
+  return has_run;
+}
