@@ -1,0 +1,111 @@
+#include <algorithm>
+
+#include "bayesnet/inference/learning/em_case.h"
+#include "tests/bayesnet/inference/learning/known_network.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/test.h"
+
+using doctest::Approx;
+
+namespace {
+
+void Observe(CNetwork& net, CObservationTable table) {
+  net.GetObservationTable() = std::move(table);
+  REQUIRE(net.Learn());
+}
+
+auto CountLines(const CLogCapture& log, std::string_view start) {
+  return std::ranges::count_if(log.Lines(),
+                               [&](const std::string& line) { return line.starts_with(start); });
+}
+
+}  // namespace
+
+TEST_CASE("EM recovers the tables when a quarter of the values are missing") {
+  const CRandomSeedOverride seed(1);
+  CNetwork net(kKnownArcs);
+  Observe(net, DrawKnownRows(8000, 0.25));
+  CHECK(net.RunEMWithRestarts(2));
+  CHECK(HasKnownTables(net, 0.03));
+  CHECK(net.JointFrequency(CStateConfiguration())->weight == Approx(8000));
+}
+
+TEST_CASE("EM corrects the bias of values that go missing with another variable's state") {
+  const CRandomSeedOverride seed(1);
+  CNetwork net("A>B");
+  Observe(net, ObservationsOf({"$count,A,B", "45,0,0", "5,1,0", "1,0,1", "9,1,1", "40,*,1"}));
+  CHECK(net.GetProbability(net.Key("p(A=0)")) == Approx(46.0 / 60));
+  CHECK(net.RunEMWithRestarts(1));
+  CHECK(net.GetProbability(net.Key("p(A=0)")) == Approx(0.5).epsilon(0.01));
+}
+
+TEST_CASE("A run that starts at its fixed point shares out the weight and ends in two iterations") {
+  CNetwork net("A>B");
+  Observe(net, ObservationsOf({"$count,A,B", "2,0,0", "1,0,1", "1,1,1", "3,0,*"}));
+  CCaseTable& table = *net.GetCaseTable();
+  const CEMCaseList cases = CollectEMCases(table);
+  CHECK_FALSE(net.RunEM(cases, net.Variables("B")).has_value());
+
+  const CCaseTable& expected = table.ResetExpectedTable();
+  const CLogCapture log;
+  const auto result = net.RunEM(cases, net.Variables("B"));
+  REQUIRE(result.has_value());
+  CHECK_FALSE(result->needs_retry);
+  CHECK(expected.GetWeights() == CDoubleVector{2, 1});
+  // (6 ln 6/7 + ln 1/7 + 4 ln 2/3 + 2 ln 1/3) / 7
+  CHECK(log.Lines() == CStringList{"EM: K=1, Conditional Log Likelihood: -0.955700",
+                                   "EM: K=2, Conditional Log Likelihood: -0.955700"});
+}
+
+TEST_CASE("EM replaces explicit probabilities only when some record is incomplete") {
+  CNetwork net("A>B");
+  CHECK_FALSE(net.RunEMWithRestarts(1));
+  net.Set("p(A)", {0.1, 0.9});
+
+  Observe(net, ObservationsOf({"A,B", "0,0", "1,1"}));
+  CHECK(net.RunEMWithRestarts(1));
+  CHECK(net.GetProbability(net.Key("p(A=0)")) == 0.1);
+
+  Observe(net, ObservationsOf({"A,B", "0,0", "1,*"}));
+  CHECK(net.RunEMWithRestarts(0));
+  CHECK(net.GetProbability(net.Key("p(A=0)")) == 0.5);
+  CHECK(net.GetConditionalProbabilities(net.Query("p(B|A=1)")).is_complete);
+}
+
+TEST_CASE("When every run fails, EM says so and keeps the explicit probabilities") {
+  // No weight reaches A=1, so the first M-step leaves B without that row for the next E-step.
+  CNetwork net("A>B");
+  net.Set("p(A)", {1, 0});
+  net.Set("p(B|A=0)", {0.1, 0.9});
+  Observe(net, ObservationsOf({"A,B", "0,0", "*,1"}));
+  CHECK_FALSE(net.RunEMWithRestarts(1));
+  CHECK(net.GetProbabilitiesByOrigin(Origin::kExplicit).size() == 4);
+  CHECK(net.GetProbability(net.Key("p(B=0|A=0)")) == 0.1);
+}
+
+TEST_CASE("A restart whose score keeps decreasing is given up, and counting has the last word") {
+  // From a lopsided start the completions spread out, which lowers their likelihood every time.
+  const CRandomSeedOverride seed(1);
+  CNetwork net("A>B");
+  Observe(net, ObservationsOf({"$count,A,B", "1,0,0", "1,0,1", "1,1,0", "1,1,1", "4,0,*"}));
+  const CLogCapture log;
+  CHECK(net.RunEMWithRestarts(1));
+  CHECK(CountLines(log, "EM: RESTART=") == 1);
+  CHECK(CountLines(log, "EM: New log likelihood is descreasing!") == 11);
+  CHECK(net.GetCaseTable()->GetExpectedTable()->IsEmpty());
+  CHECK(net.GetProbability(net.Key("p(B=0|A=0)")) == 0.5);
+}
+
+TEST_CASE("The EM sketch logs two iterations when a simulated record is incomplete") {
+  CNetwork net("A>B");
+  net.SetUniformParameters();
+  const CLogCapture log;
+  net.RunEMSketchForVariable(net["B"]);
+  CHECK(log.Lines().empty());
+
+  net.RemoveProbabilitiesByOrigin(Origin::kDerived);
+  net["B"].SetSecondUserValue(1);
+  CHECK(net.RunEMSketchForVariable(net["B"]) == 0);
+  CHECK(log.Lines() ==
+        CStringList{"EM: K=1, log likelihood is 0.000000", "EM: K=2, log likelihood is 0.000000"});
+}
