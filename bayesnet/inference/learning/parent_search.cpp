@@ -71,8 +71,7 @@ CDoubleVector CParentSearch::MarginalCounts() const {
   CDoubleVector counts = table.FindColumn(child_) == kNotFound
                              ? CountsInObservations(Model(), child_)
                              : CountsIn(table, child_);
-  // Under a parent, EM fills in the child's missing values and every record counts. So it must
-  // here.
+  // Under a parent, EM fills in the child's missing values, so every record must count here too.
   if (use_em_ == UseEM::kYes) counts.NormalizeTo(table.GetTotalWeight());
   return counts;
 }

@@ -28,8 +28,7 @@ class CStructureLearner {
   static SearchFunction GetSearchFunction(StructureSearch search);
 
   // Starts without arcs. Each variable takes its best candidate, however poor, and then further
-  // ones while they raise its score. Fails on a variable beyond the first tier that finds no
-  // parent.
+  // ones while they raise its score. Fails when one beyond the first tier finds no parent.
   bool GreedyParentSearch(ScoreType score, UseEM use_em);
 
   // Starts from the present arcs. Each variable drops parents, and tries each candidate once, where

@@ -21,12 +21,12 @@ CVariableList SortedBy(const CVariableList& variables, KeyOf key_of) {
 
 // The other members of the tiers before the last one that holds the variable, from back to front.
 CVariableList Predecessors(const CTierList& tiers, const CVariable& variable) {
+  const auto holds_variable = [&](const CVariableList& tier) { return Contains(tier, &variable); };
+  auto tier = std::find_if(tiers.rbegin(), tiers.rend(), holds_variable);
+  if (tier == tiers.rend()) return {};
+
   CVariableList predecessors;
-  bool is_met = false;
-  for (auto tier = tiers.rbegin(); tier != tiers.rend(); ++tier) {
-    if (is_met) predecessors.AppendUnique({tier->rbegin(), tier->rend()});
-    is_met = is_met || Contains(*tier, &variable);
-  }
+  while (++tier != tiers.rend()) predecessors.AppendUnique({tier->rbegin(), tier->rend()});
   std::erase(predecessors, &variable);
   return predecessors;
 }
@@ -55,9 +55,9 @@ void CBayesNetModel::OrderTiersByMutualInformation(CVariableList variables, CVar
   const CVariableList sorted = SortedBy(variables, [&](CVariable* variable) {
     return FamilyMutualInformation(CVariableFamily(variable, targets));
   });
-  tiers.assign({targets});
-  for (auto variable = sorted.rbegin(); variable != sorted.rend(); ++variable) {
-    tiers.push_back({*variable});
-  }
+  tiers.clear();
+  for (CVariable* variable : sorted) tiers.push_back({variable});
+  tiers.push_back(targets);
+  std::ranges::reverse(tiers);
   tiers.SetFixedVariables(std::move(targets));
 }

@@ -25,15 +25,20 @@ double PoissonTerm(double n, double mean) {
 
 double SumOfTermsFrom(double n, double mean) {
   double sum = 0;
-  for (double term = PoissonTerm(n, mean); term > sum * kPrecision; term *= mean / ++n) sum += term;
+  double term = PoissonTerm(n, mean);
+  while (term > sum * kPrecision) {
+    sum += term;
+    term *= mean / ++n;
+  }
   return sum;
 }
 
 double SumOfTermsBelow(double n, double mean) {
   double sum = 0;
-  for (double term = PoissonTerm(n - 1, mean); n >= 1 && term > sum * kPrecision;
-       term *= --n / mean) {
+  double term = PoissonTerm(n - 1, mean);
+  while (n >= 1 && term > sum * kPrecision) {
     sum += term;
+    term *= --n / mean;
   }
   return sum;
 }

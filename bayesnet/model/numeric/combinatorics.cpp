@@ -9,9 +9,9 @@
 
 namespace {
 
-// Of two positive numbers.
+// Neither may be negative.
 int64_t SaturatingProduct(int64_t a, int64_t b) {
-  return a > kLargestCount / b ? kLargestCount : a * b;
+  return b != 0 && a > kLargestCount / b ? kLargestCount : a * b;
 }
 
 int64_t NearestCount(double x) {

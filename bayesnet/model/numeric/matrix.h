@@ -75,8 +75,7 @@ class CMatrix {
   // Doubles only. Nothing for a matrix that is not square, or singular to within rounding.
   std::optional<CMatrix> Invert() const;
 
-  // Doubles only. Multiplies a random vector until it stops moving to these decimals, and scales
-  // it to sum 1.
+  // Doubles only. A random vector, multiplied until it settles to these decimals, with sum 1.
   Vector PowerIteration(int iterations, int decimals) const;
 
   // A line for each row. Ints are written as unsigned: -1 reads 4294967295.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numeric>
+#include <type_traits>
 
 #include "bayesnet/model/numeric/functions.h"
 #include "bayesnet/model/numeric/matrix.h"
@@ -106,7 +108,8 @@ template <typename Element>
 void CVector<Element>::DivideScalar(Element divisor) {
   if (divisor == 0) return;
   if (kIsReal && std::isfinite(1.0 / divisor)) return Scale(1 / divisor);
-  for (Element& element : elements_) element /= divisor;
+  // In 64 bits, where the smallest int over -1 does not trap.
+  for (Element& element : elements_) element /= std::common_type_t<Element, int64_t>{divisor};
 }
 
 template <typename Element>

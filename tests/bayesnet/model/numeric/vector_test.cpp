@@ -1,5 +1,6 @@
 #include "bayesnet/model/numeric/vector.h"
 
+#include <climits>
 #include <cmath>
 
 #include "bayesnet/model/numeric/arrays.h"
@@ -36,6 +37,10 @@ TEST_CASE("Vector arithmetic works in place, also with the vector itself") {
   vector.Subtract({0, 1, 2, 3});
   vector.CumulativeSum();
   CHECK(vector.ToString() == "(9,17,24,30)");
+
+  CIntVector smallest = {INT_MIN};
+  smallest.DivideScalar(-1);
+  CHECK(smallest[0] == INT_MIN);
 }
 
 TEST_CASE("Normalising scales to the total, even from a subnormal sum") {
@@ -115,6 +120,7 @@ TEST_CASE("A seeded generator spreads the twister's draws over its range") {
   const CRandomSeedOverride seed(7);
   CRandomGenerator random(CDoublePair(10, 20));
   CMersenneTwister twister(7);
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < 5; ++i) {
     CHECK(random.UniformInRange() == Approx(10 + twister.Rand() / 3276.7));
+  }
 }
