@@ -13,8 +13,8 @@ constexpr std::string_view kRequestHeaders =
 constexpr DWORD kTimeoutMs = 60000;
 constexpr DWORD_PTR kContext = 1;
 
-std::atomic<DWORD> access_type = INTERNET_OPEN_TYPE_PRECONFIG;
-std::atomic<DWORD> request_flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT;
+std::atomic<DWORD> g_AccessType = INTERNET_OPEN_TYPE_PRECONFIG;
+std::atomic<DWORD> g_RequestFlags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_AUTO_REDIRECT;
 
 HINTERNET Connect(const CInternetHandle& session, const std::string& server, INTERNET_PORT port,
                   DWORD service) {
@@ -29,7 +29,7 @@ class CHttpRequest {
                INTERNET_PORT port)
       : connection_(Connect(session, server, port, INTERNET_SERVICE_HTTP)),
         request_(HttpOpenRequestA(connection_.Get(), "GET", object.c_str(), nullptr, nullptr,
-                                  nullptr, request_flags, kContext)) {
+                                  nullptr, g_RequestFlags, kContext)) {
     HttpAddRequestHeadersA(request_.Get(), kRequestHeaders.data(), kRequestHeaders.size(),
                            HTTP_ADDREQ_FLAG_ADD_IF_NEW);
     Send();
@@ -119,7 +119,7 @@ const char* CanonicalPrefix(const CUrlParts& url) {
 }  // namespace
 
 CInternetSessionEx::CInternetSessionEx()
-    : session_(InternetOpenA(ApplicationName().c_str(), access_type, nullptr, nullptr, 0)) {
+    : session_(InternetOpenA(ApplicationName().c_str(), g_AccessType, nullptr, nullptr, 0)) {
   for (const DWORD option :
        {INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT,
         INTERNET_OPTION_DATA_SEND_TIMEOUT, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT}) {
@@ -130,9 +130,9 @@ CInternetSessionEx::CInternetSessionEx()
 
 char CInternetSessionEx::SetSessionOption(std::string_view option) {
   const char letter = option.empty() ? '\0' : option.front();
-  if (letter == 'D') access_type = INTERNET_OPEN_TYPE_PRECONFIG;
-  if (letter == 'L') access_type = INTERNET_OPEN_TYPE_DIRECT;
-  if (letter == 'F') request_flags |= INTERNET_FLAG_RELOAD;
+  if (letter == 'D') g_AccessType = INTERNET_OPEN_TYPE_PRECONFIG;
+  if (letter == 'L') g_AccessType = INTERNET_OPEN_TYPE_DIRECT;
+  if (letter == 'F') g_RequestFlags |= INTERNET_FLAG_RELOAD;
   return letter;
 }
 

@@ -8,7 +8,7 @@ namespace {
 constexpr CWindowOptions kHiddenFrame{.style = WS_OVERLAPPEDWINDOW};
 
 // The id of the running wait's timer, or 0.
-std::atomic<UINT_PTR> running_wait = 0;
+std::atomic<UINT_PTR> g_RunningWait = 0;
 
 UINT_PTR TimerIdOf(HWND window) { return reinterpret_cast<UINT_PTR>(window); }
 
@@ -20,7 +20,7 @@ UINT_PTR StartTimer(HWND window, UINT milliseconds) {
 // Leaves the wait of any other window running.
 void EndWaitOf(HWND window) {
   UINT_PTR id = TimerIdOf(window);
-  running_wait.compare_exchange_strong(id, 0);
+  g_RunningWait.compare_exchange_strong(id, 0);
 }
 
 std::optional<MSG> TakeMessage(HWND window, HWND other_window) {
@@ -82,7 +82,7 @@ CWaitWnd::~CWaitWnd() { EndWaitOf(Handle()); }
 int CWaitWnd::Wait(UINT milliseconds) {
   const HWND window = Handle();
   UINT_PTR running = 0;
-  if (!running_wait.compare_exchange_strong(running, TimerIdOf(window))) {
+  if (!g_RunningWait.compare_exchange_strong(running, TimerIdOf(window))) {
     return static_cast<int>(running);
   }
   const std::shared_ptr<bool> is_done = is_done_;

@@ -29,7 +29,7 @@ bool Holds(const std::optional<std::string>& text, const char* piece) {
   return text && text->find(piece) != std::string::npos;
 }
 
-int reads_until_error = 0;
+int g_ReadsUntilError = 0;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ extern "C" {
 extern decltype(&InternetReadFile) __real___imp_InternetReadFile;
 decltype(&InternetReadFile) __wrap___imp_InternetReadFile = [](HINTERNET file, void* buffer,
                                                                DWORD size, DWORD* count) -> BOOL {
-  if (--reads_until_error != 0) return __real___imp_InternetReadFile(file, buffer, size, count);
+  if (--g_ReadsUntilError != 0) return __real___imp_InternetReadFile(file, buffer, size, count);
   SetLastError(ERROR_INTERNET_CONNECTION_RESET);
   return FALSE;
 };
@@ -144,15 +144,15 @@ TEST_CASE("An error while reading keeps the text, and fails HTTP only when there
   const CLogCapture log;
   CInternetSessionEx session;
   std::string text;
-  reads_until_error = 1;
+  g_ReadsUntilError = 1;
   CHECK_FALSE(session.QueryURL(Http("/page"), text));
   CHECK(log.HasLineWith("HTTP: Error (12031) - "));
 
-  reads_until_error = 2;
+  g_ReadsUntilError = 2;
   CHECK(session.QueryURL(Http("/page"), text));
   CHECK(text.size() == 1023);
 
-  reads_until_error = 2;
+  g_ReadsUntilError = 2;
   CHECK_FALSE(session.QueryURL(Ftp("/a file.txt"), text));
   CHECK(text == "one\ntwo\r\n");
   CHECK(log.HasLineWith("FTP: Error (12031) - "));
