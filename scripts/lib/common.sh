@@ -55,6 +55,17 @@ build() {
   local preset=$1
   shift
   step "Building $preset"
-  quietly cmake -S "$root" --preset "$preset"
-  quietly cmake --build "$root/build/$preset" ${1:+--target "$@"} -- --quiet
+  mkdir -p "$root/build"
+  {
+    flock 9 # Another script may be building the same preset.
+    quietly cmake -S "$root" --preset "$preset"
+    quietly cmake --build "$root/build/$preset" ${1:+--target "$@"} -- --quiet
+  } 9>"$root/build/$preset.lock"
+}
+
+# in_wine FUNCTION [ARGUMENT...]: runs a function of the calling script under scripts/with-wine, for
+# half an hour at most. It sees this file's names and its arguments, and no others.
+in_wine() {
+  "$root/scripts/with-wine" timeout --foreground --verbose 30m \
+    bash -c "source ${root@Q}/scripts/lib/common.sh; $(declare -f "$1"); ${*@Q}" "$0"
 }

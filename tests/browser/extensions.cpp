@@ -1,15 +1,14 @@
 #include "tests/browser/extensions.h"
 
 #include <objbase.h>
-#include <shlwapi.h>
 
-#include <array>
 #include <optional>
 
 #include "platform/code_page.h"
 #include "platform/win32/wide_text.h"
 #include "util/path.h"
 #include "util/text.h"
+#include "util/win32/registry_path.h"
 
 namespace {
 
@@ -19,22 +18,14 @@ constexpr char kExtensionsKey[] = R"(SOFTWARE\Microsoft\Internet Explorer\Extens
 constexpr char kRunsComObject[] = "{1FBA04EE-3024-11D2-8F1F-0000F87ABD16}";
 
 CStringList SubkeyNames(const char* path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
   CStringList names;
-  std::array<char, MAX_PATH> name{};
-  while (RegEnumKeyA(key, names.size(), name.data(), name.size()) == ERROR_SUCCESS) {
-    names.emplace_back(name.data());
-  }
-  RegCloseKey(key);
+  CRegKeyPath(HKEY_LOCAL_MACHINE).EnumSubKeys(path, names);
   return names;
 }
 
 std::string ValueText(const std::string& path, const char* name) {
-  std::array<char, MAX_PATH> text{};
-  DWORD size = text.size() - 1;
-  SHGetValueA(HKEY_LOCAL_MACHINE, path.c_str(), name, nullptr, text.data(), &size);
-  return text.data();
+  CRegKeyPath key(HKEY_LOCAL_MACHINE);
+  return key.OpenPath(path, CRegKeyPath::Access::kRead) ? key.ReadString(name) : "";
 }
 
 std::optional<CLSID> ParseClassId(const std::string& text) {

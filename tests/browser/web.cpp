@@ -5,11 +5,16 @@
 #include <stdexcept>
 #include <utility>
 
-std::optional<CWebPage> ReadWebPage(const std::filesystem::path& file) {
-  // Not ReadFileBytes: a page's name need not fit the system code page.
+std::optional<std::string> ReadAnyFile(const std::filesystem::path& file) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return std::nullopt;
-  return CWebPage{.html = {std::istreambuf_iterator<char>(stream), {}}, .file = file};
+  return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+std::optional<CWebPage> ReadWebPage(const std::filesystem::path& file) {
+  std::optional<std::string> html = ReadAnyFile(file);
+  if (!html) return std::nullopt;
+  return CWebPage{.html = std::move(*html), .file = file};
 }
 
 void CWeb::Add(const std::string& url, std::string html, Progress progress) {

@@ -21,7 +21,8 @@ struct CWebPage {
   std::filesystem::path file = {};  // Where the HTML came from, if from a file.
 };
 
-// Nothing for a file that cannot be read.
+// Nothing for a file that cannot be read. Its name need not fit the system code page.
+std::optional<std::string> ReadAnyFile(const std::filesystem::path& file);
 std::optional<CWebPage> ReadWebPage(const std::filesystem::path& file);
 
 // The pages that the stand-in browser can reach; any other address fails to load. Addresses are

@@ -81,6 +81,11 @@ void SendCommand(HWND dialog, int id) {
   SendMessageA(dialog, WM_NULL, 0, 0);
 }
 
+void Dismiss(HWND dialog) {
+  const bool has_ok_alone = IsMessageBox(dialog) && !GetDlgItem(dialog, IDCANCEL);
+  SendCommand(dialog, has_ok_alone ? IDOK : IDCANCEL);
+}
+
 // The thread that runs the script, and afterwards keeps the action from waiting for a user.
 class CUserThread {
  public:
@@ -114,8 +119,7 @@ class CUserThread {
     for (; !action_ended_; Sleep(kPollMs)) {
       for (const HWND dialog : DialogsTakingInput(process_id_)) {
         strays_ += Describe(dialog);
-        const bool has_ok_alone = IsMessageBox(dialog) && !GetDlgItem(dialog, IDCANCEL);
-        SendCommand(dialog, has_ok_alone ? IDOK : IDCANCEL);
+        Dismiss(dialog);
       }
     }
   }
@@ -228,6 +232,15 @@ CShownMessage CUser::Acknowledge(int button) const {
   const CShownMessage message{TextOf(box), MessageText(box)};
   SendCommand(box, button);
   return message;
+}
+
+void CUser::DismissAll(const std::function<void(const CShownMessage&)>& on_message) const {
+  for (; !action_ended_; Sleep(kPollMs)) {
+    for (const HWND dialog : DialogsTakingInput(process_id_)) {
+      if (IsMessageBox(dialog)) on_message({TextOf(dialog), MessageText(dialog)});
+      Dismiss(dialog);
+    }
+  }
 }
 
 HWND CUser::AwaitWindow(std::string_view name, const std::function<bool(HWND)>& is_wanted) const {

@@ -65,6 +65,9 @@ class CUser {
   // Waits for a message box, and closes it with the button.
   CShownMessage Acknowledge(int button = IDOK) const;
 
+  // Cancels whatever opens until the action has ended, and passes each message box on.
+  void DismissAll(const std::function<void(const CShownMessage&)>& on_message) const;
+
  private:
   HWND AwaitWindow(std::string_view name, const std::function<bool(HWND)>& is_wanted) const;
 

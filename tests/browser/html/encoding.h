@@ -6,6 +6,7 @@
 #include <string_view>
 
 inline constexpr UINT kWesternCodePage = 1252;
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::wstring Decode(std::string_view bytes, UINT code_page);
 inline std::wstring FromUtf8(std::string_view bytes) { return Decode(bytes, CP_UTF8); }

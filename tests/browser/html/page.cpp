@@ -137,8 +137,8 @@ std::wstring FromUtf16(std::string_view bytes) {
 CHtmlPage ParseHtml(std::wstring_view html) { return CPageParser(html).Parse(); }
 
 CHtmlPage ReadHtml(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return ParseAs(L"utf-8", FromUtf8(bytes.substr(3)));
-  if (bytes.starts_with("\xFF\xFE")) return ParseAs(L"unicode", FromUtf16(bytes.substr(2)));
+  if (bytes.starts_with(kUtf8Mark)) return ParseAs(L"utf-8", FromUtf8(bytes).substr(1));
+  if (bytes.starts_with("\xFF\xFE")) return ParseAs(L"unicode", FromUtf16(bytes).substr(1));
 
   CHtmlPage page = ParseHtml(Decode(bytes, kWesternCodePage));
   if (page.charset.empty()) page.charset = L"windows-1252";
