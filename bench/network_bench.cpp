@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -28,6 +30,8 @@ double LoadingGrowth() {
   const CTempFolder folder;
   const auto load_and_code = [&](int count) {
     return [&model, count, path = folder.Write(std::to_string(count), DistinctRows(count))] {
+      // Both sizes start on fresh memory; the allocator would keep only the small one's at hand.
+      malloc_trim(0);
       CObservationTable observations;
       observations.LoadFile(path, {});
       CCaseTable cases(model.GetAllVariables());
