@@ -64,8 +64,9 @@ void CJunctionTree::Reset() {
 
 bool CJunctionTree::Triangulate() {
   is_compiled_ = false;
-  for (const CVariable* child : model_.GetConnectedVariables())
+  for (const CVariable* child : model_.GetConnectedVariables()) {
     LinkAll(child->GetParents(), *child);
+  }
   while (std::ssize(order_) < model_.GetConnectedCount()) {
     if (!EliminateSimplicialVariables() && !FillIn() && !EliminateWaitingRoot()) return false;
   }

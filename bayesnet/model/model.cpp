@@ -39,7 +39,7 @@ bool CBayesNetModel::IsModified() const {
 
 void CBayesNetModel::ClearModified() {
   is_modified_ = false;
-  for (const auto& variable : variables_) variable->ClearModified();
+  for (const auto& variable : variables_) variable->SetModified(false);
 }
 
 CVariable* CBayesNetModel::AddVariable(std::string_view name, const CVariableOptions& options) {

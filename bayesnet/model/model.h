@@ -297,6 +297,7 @@ class CBayesNetModel {
   void DumpJointTable(int level);
 
   // Hard evidence: each variable is cut off from its parents, and keeps its marginal as its table.
+  // Such evidence outlasts the queries, except on a root.
   void ObserveStates(const CStateList& states);
   void ReplaceObservations(const CStateList& states);
 

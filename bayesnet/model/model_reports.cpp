@@ -17,7 +17,7 @@ CValueList<CProbabilityQuery> TableRows(const CVariableList& variables) {
 
 std::vector<CProbabilityKey> TableKeys(CVariable& variable) {
   const CVariableFamily family = variable.GetFamily();
-  return variable.IsFunctional() ? family.EnumerateSingleParentKeys() : family.EnumerateKeys();
+  return variable.CombinesParents() ? family.EnumerateSingleParentKeys() : family.EnumerateKeys();
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ class CVariable {
 
   // Raised by changes to the settings, states, relations and explicit probabilities.
   bool IsModified() const { return is_modified_; }
-  void ClearModified() { is_modified_ = false; }
+  void SetModified(bool is_modified) { is_modified_ = is_modified; }
 
   // States
 
@@ -104,7 +104,8 @@ class CVariable {
   // Null clears the evidence. Does nothing while the variable is hard-observed.
   void SetEvidenceState(const CState* state);
 
-  // Hard evidence: the variable also has no parents, until null gives them back.
+  // Hard evidence: the variable also has no parents, until null gives them back. For a root,
+  // which has none to set aside, it is the same as ordinary evidence.
   void SetObserved(const CState* state);
   bool IsHardObserved() const { return !saved_parents_.empty(); }
 

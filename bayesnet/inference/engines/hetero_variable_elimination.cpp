@@ -121,8 +121,9 @@ std::optional<CPotential> CHeteroVariableElimination::MakeIdentityFactor(
   CPotential identity({{deputy->GetName(), variable.GetName()},
                        {static_cast<int>(outcomes.size()), variable.GetStateCount()}},
                       Model().StateLabeler());
-  for (int i = 0; const CState* outcome : outcomes)
+  for (int i = 0; const CState* outcome : outcomes) {
     identity.SetValue({i++, outcome->GetIndex()}, 1);
+  }
   return identity;
 }
 

@@ -5,12 +5,6 @@
 #include "util/lists.h"
 #include "util/number_text.h"
 
-CIntVector MakeMissingRecord(int column_count) {
-  CIntVector record(column_count);
-  record.Fill(kMissingCode);
-  return record;
-}
-
 bool HasMissingValue(const CIntVector& record) { return Contains(record, kMissingCode); }
 
 bool IsMissingAt(const CIntVector& record, int column) {
@@ -19,7 +13,8 @@ bool IsMissingAt(const CIntVector& record, int column) {
 
 std::string MakeRecordKey(const CIntVector& record) {
   std::string key;
-  for (const int code : record)
+  for (const int code : record) {
     key += EncodeIntKey(static_cast<uint32_t>(DecodeStateCode(code)) + 1);
+  }
   return key;
 }

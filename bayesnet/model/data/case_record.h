@@ -12,8 +12,6 @@ inline constexpr int kMissingCode = -1;
 constexpr int ImputedStateCode(int state) { return -2 - state; }
 constexpr int DecodeStateCode(int code) { return code < kMissingCode ? -2 - code : code; }
 
-CIntVector MakeMissingRecord(int column_count);
-
 bool HasMissingValue(const CIntVector& record);
 bool IsMissingAt(const CIntVector& record, int column);  // Also true beyond the end.
 

@@ -100,8 +100,9 @@ bool CCaseTable::FillFromObservations(const CObservationTable& table, CRowRange 
   if (table.GetRowCount() == 0) return false;
 
   CIntArray sources;
-  for (const CVariable* variable : columns_)
+  for (const CVariable* variable : columns_) {
     sources.push_back(table.FindColumn(variable->GetName()));
+  }
 
   const auto [first, last] = Clamp(range, table.GetRowCount());
   CIntVector record(GetColumnCount());

@@ -151,6 +151,7 @@ TEST_CASE("A family's table becomes a potential, cut down to the evidence, and t
 
 TEST_CASE("The reports show the tables and what they lack") {
   CNetwork net("A>B");
+  net["A"].SetFunctionType(FunctionType::kMax);  // On a root, this changes nothing.
   net.Set("p(A)", {0.25, 0.75});
   net.Set("p(B|A=0)", {0.5, 0.5}, kFromUniformStart);
   net.SetProbability(1, net.Key("p(B=1|A=1)"), kFromCounts);

@@ -21,8 +21,9 @@ CStringList Snapshot(const CBayesNetModel& model) {
   const CLogCapture log(0);
   model.DumpLocalTables(0);
   CStringList lines = log.Lines();
-  for (CVariable* variable : model.GetAllVariables())
+  for (CVariable* variable : model.GetAllVariables()) {
     lines.push_back(variable->GetFamily().ToString());
+  }
   lines.push_back(model.GetConnectedVariables().ToString());
   lines.push_back(model.GetUnconnectedVariables().ToString());
   lines.emplace_back(model.IsModified() ? "modified" : "unmodified");
@@ -143,6 +144,20 @@ TEST_CASE("The deputy of a functional variable carries its query and its evidenc
   CHECK(IsNear(engine.GetPosterior(&net["A"]), {0.3125, 0.6875}));
   CHECK(log.Lines().front() == "VE1 ELIM SEQ: X,B");
   CHECK(log.HasLineWith("1           \t0           \t0"));  // X' = 1 rules out X = 0.
+}
+
+TEST_CASE("A product that is too large fails the query, and the deputies still go") {
+  CNetwork net;
+  BuildNoisyOr(net);
+  const CVariableList query{&net.Add("P", 1300), &net.Add("Q", 1300), &net.Add("R", 1300)};
+  for (CVariable* variable : query) {
+    net.AddArc(&net["X"], variable);
+    net.SetTable(variable->GetName(), {{1}, {1}});
+  }
+  net.ClearModified();
+  CHECK_FALSE(net.ComputeJointPotential(CStateConfiguration(net.States("X=1")), query));
+  CHECK(net.GetListedVariableCount() == 6);
+  CHECK_FALSE(net.IsModified());
 }
 
 TEST_CASE("A caller's variable is never taken for a deputy") {

@@ -9,8 +9,9 @@ namespace {
 // The records in the order in which they were added.
 std::string Records(const CCaseTable& table) {
   std::string text;
-  for (int i = 0; const auto record = table.GetRecordByOccurrence(i); ++i)
+  for (int i = 0; const auto record = table.GetRecordByOccurrence(i); ++i) {
     text += record->ToString();
+  }
   return text;
 }
 
