@@ -71,6 +71,7 @@ void CEditUrlListDlg::OnAdd() {
   if (!Contains(List().Items(), *entry)) List().Add(*entry);
   url_.clear();
   ShowValues();
+  FocusControl(IDC_URL);
 }
 
 void CEditUrlListDlg::OnRemove() {
