@@ -45,13 +45,19 @@ std::vector<HWND> WindowsIn(HWND parent) {
   return windows;
 }
 
+bool TakesInput(HWND window) {
+  const auto is_usable = [&] { return IsWindowVisible(window) && IsWindowEnabled(window); };
+  if (!is_usable()) return false;
+  SendMessageA(window, WM_NULL, 0, 0);  // Lets a running handler finish, which may close it.
+  return is_usable();
+}
+
 std::vector<HWND> DialogsTakingInput(DWORD process_id) {
   std::vector<HWND> windows = WindowsIn(nullptr);
   std::erase_if(windows, [&](HWND window) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    return owner != process_id || !HasClass(window, "#32770") || !IsWindowVisible(window) ||
-           !IsWindowEnabled(window);
+    return owner != process_id || !HasClass(window, "#32770") || !TakesInput(window);
   });
   return windows;
 }
@@ -79,6 +85,8 @@ std::string Describe(HWND dialog) {
 void SendCommand(HWND dialog, int id) {
   SendNotifyMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
   SendMessageA(dialog, WM_NULL, 0, 0);
+  // A closed dialog still takes messages, before its caller has seen the result.
+  while (IsWindow(dialog) && !IsWindowVisible(dialog)) Sleep(kPollMs);
 }
 
 void Dismiss(HWND dialog) {
@@ -204,6 +212,10 @@ const CShownDialog& CShownDialog::Click(int id) const {
 
 void CShownDialog::PressKey(int virtual_key) const {
   PostMessageA(IsChild(window_, Focus()) ? Focus() : window_, WM_KEYDOWN, virtual_key, 1);
+  // A window that is gone counts as disabled too.
+  for (const DWORD start = GetTickCount(); IsWindowEnabled(window_); Sleep(kPollMs)) {
+    if (GetTickCount() - start > kPatienceMs) throw std::runtime_error("The key had no effect");
+  }
 }
 
 HWND CShownDialog::Control(int id) const {
@@ -212,7 +224,7 @@ HWND CShownDialog::Control(int id) const {
 }
 
 HWND CShownDialog::UsableControl(int id) const {
-  if (IsEnabled(id) && IsWindowEnabled(window_) && IsWindowVisible(window_)) return Control(id);
+  if (TakesInput(window_) && IsEnabled(id)) return Control(id);
   throw std::runtime_error(FormatText("Control %d of [%s] takes no input", id, Caption().c_str()));
 }
 

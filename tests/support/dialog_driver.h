@@ -38,7 +38,7 @@ class CShownDialog {
   const CShownDialog& Select(int id, const CStringList& items) const;
   const CShownDialog& Click(int id) const;
 
-  // Goes through the keyboard's queue, and so returns before the dialog has dealt with the key.
+  // Only for a key that closes the dialog or opens another window.
   void PressKey(int virtual_key) const;
 
  private:

@@ -1,0 +1,104 @@
+#include "tests/addin/dialogs/administrator.h"
+#include "tests/support/read_only_file.h"
+#include "tests/support/test.h"
+
+namespace {
+
+struct CListUnderTest {
+  int button;
+  const char* caption;
+  int list_box;
+  const char* section;
+  const char* other_section;
+  const char* other_list_message;
+
+  // Runs the script on the open dialog, which it must close.
+  void Edit(CBrowserWindow& window,
+            const std::function<void(CUser&, const CShownDialog&)>& script) const {
+    RunSettingsCommand(window, [&](CUser& user) {
+      user.Await(kSettingsCaption).Click(button);
+      script(user, user.Await(caption));
+      user.Await(kSettingsCaption).Click(IDCANCEL);
+    });
+  }
+};
+
+constexpr CListUnderTest kWhitelist{
+    IDC_EDIT_WHITELIST, kWhitelistCaption, IDC_WHITELIST,
+    "WhiteList",        "BlackList",       "This URL already exists in the Blacklist."};
+constexpr CListUnderTest kBlacklist{
+    IDC_EDIT_BLACKLIST, "Edit Blacklist", IDC_BLACKLIST,
+    "BlackList",        "WhiteList",      "This URL already exists in the Whitelist."};
+
+struct CEitherListTest : CInstalledFilter {
+  CEitherListTest() {
+    SUBCASE("whitelist") { list = kWhitelist; }
+    SUBCASE("blacklist") { list = kBlacklist; }
+    SetList(list.section, {"http://m.example", "http://n.example", "http://o.example"});
+    SetList(list.other_section, {"http://other.example"});
+  }
+
+  CListUnderTest list{};
+};
+
+void Add(const CShownDialog& dialog, const std::string& url) {
+  dialog.Type(IDC_URL, url).Click(IDC_ADD_URL);
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(CEitherListTest, "A list is saved in lower case, last entry first") {
+  CFilteredWindow window(web);
+  list.Edit(window, [&](CUser&, const CShownDialog& dialog) {
+    CHECK_FALSE(dialog.IsEnabled(IDOK));
+    dialog.Select(list.list_box, {"http://m.example", "http://o.example"}).Click(IDC_REMOVE_URLS);
+    CHECK(dialog.IsEnabled(IDOK));
+    for (const char* url : {"z.example/", "http://z.example", "Z.example", "a.example ", ""}) {
+      Add(dialog, url);
+      CHECK(dialog.Text(IDC_URL) == "");
+    }
+    dialog.Click(IDOK);
+  });
+  CHECK(ReadListSection(list.section) == CStringList{"http://z.example", "http://z.example",
+                                                     "http://n.example", "http://a.example"});
+}
+
+TEST_CASE_FIXTURE(CEitherListTest, "An address that the other list covers is refused") {
+  CFilteredWindow window(web);
+  list.Edit(window, [&](CUser& user, const CShownDialog& dialog) {
+    dialog.Type(IDC_URL, "me@Other.example/page").PressKey(VK_RETURN);
+    CHECK(user.Acknowledge().text == list.other_list_message);
+    CHECK(dialog.Text(IDC_URL) == "me@Other.example/page");
+    dialog.Click(IDOK);
+  });
+  CHECK(ReadListSection(list.section).size() == 3);
+}
+
+TEST_CASE_FIXTURE(CEitherListTest, "A list that cannot be written stays as it was") {
+  CFilteredWindow window(web);
+  const CReadOnlyFile read_only(CFreshSettings::Path());
+  list.Edit(window, [](CUser& user, const CShownDialog& dialog) {
+    Add(dialog, "a.example");
+    dialog.Click(IDOK);
+    CHECK(user.Acknowledge().text == kCannotWrite);
+    dialog.Click(IDCANCEL);
+  });
+  list.Edit(window, [&](CUser&, const CShownDialog& dialog) {
+    CHECK(dialog.Items(list.list_box).size() == 3);
+    dialog.Click(IDCANCEL);
+  });
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "Saved lists decide the next page") {
+  CFilteredWindow window(web);
+  const auto add = [&](const CListUnderTest& list, const std::string& url) {
+    list.Edit(window, [&](CUser&, const CShownDialog& dialog) {
+      Add(dialog, url);
+      dialog.Click(IDOK);
+    });
+  };
+  add(kWhitelist, "casino.example");
+  add(kBlacklist, "garden.example");
+  CHECK(window.See(kCasinoUrl) == "allowed");
+  CHECK(window.See(kGardenUrl) == "Blacklist 100%");
+}

@@ -1,0 +1,123 @@
+#include "addin/settings_file.h"
+
+#include "addin/filter_state.h"
+#include "addin/url_list.h"
+#include "tests/support/fresh_settings.h"
+#include "tests/support/read_only_file.h"
+#include "tests/support/test.h"
+#include "util/text_file.h"
+#include "util/win32/profile.h"
+
+namespace {
+
+void WriteSettings(const std::string& text) {
+  REQUIRE(WriteTextFile(CFreshSettings::Path(), text));
+}
+
+std::string ListLine(const std::string& entry) { return SettingsDigest(entry) + "=" + entry; }
+
+}  // namespace
+
+TEST_CASE("The settings digest stays what installed files hold") {
+  CHECK(SettingsDigest("") == "a1ab5980c1c0d799fe8c11f5f7748664");
+  CHECK(SettingsDigest("VideoGames0") == "3ed7a0b943ab82ae56213ed504ec14f0");
+}
+
+TEST_CASE_FIXTURE(CFreshSettings, "Without a file, everything is on and there is no password") {
+  CHECK(ReadSwitch("Gambling"));
+  CHECK(IsPasswordEmpty());
+  CHECK_FALSE(IsLoggingOn());
+  CHECK(ReadListSection("WhiteList").empty());
+}
+
+TEST_CASE_FIXTURE(CFreshSettings, "A switch is off only under its own digest for off") {
+  for (const std::string& stored : {SettingsDigest("VideoGames1"), SettingsDigest("Video Games0"),
+                                    SettingsDigest("Gambling0"), std::string("0"), std::string()}) {
+    CAPTURE(stored);
+    REQUIRE(WriteIniString("ContentFiltering", "VideoGames", stored, kSettingsFile));
+    CHECK(ReadSwitch("Video Games"));
+  }
+  REQUIRE(WriteSwitch("Video Games", false));
+  CHECK(ReadIniString("ContentFiltering", "VideoGames", "", kSettingsFile) ==
+        SettingsDigest("VideoGames0"));
+  CHECK_FALSE(ReadSwitch("Video Games"));
+}
+
+TEST_CASE_FIXTURE(CFreshSettings, "The password is stored as its digest, and case matters") {
+  WriteSettings("[License]\nD=\n");
+  CHECK(IsPasswordEmpty());
+
+  REQUIRE(WritePassword("Secret", "first line\r\n[License]\r\nD="));
+  CHECK(ReadIniString("License", "D", "", kSettingsFile) == SettingsDigest("Secret"));
+  CHECK(ReadPasswordHint() == "first line [License] D=");
+  CHECK(IsPasswordRight("Secret"));
+  CHECK_FALSE(IsPasswordRight("secret"));
+  CHECK_FALSE(IsPasswordEmpty());
+}
+
+TEST_CASE_FIXTURE(CFreshSettings, "A list loads the lines that stand under their own digest") {
+  WriteSettings("[BlackList]\n" + ListLine("http://a.example/?q=1") + "\n" +
+                SettingsDigest("http://b.example") + "=http://c.example\nno sign\n" +
+                ListLine("http://CAPITAL.example") + "\n");
+  LoadBlacklist();
+  CHECK(CopyBlacklist() == CStringList{"http://a.example/?q=1", "http://CAPITAL.example"});
+  CHECK(IsBlacklisted("http://a.example/?q=12"));
+  CHECK_FALSE(IsBlacklisted("http://CAPITAL.example"));
+}
+
+TEST_CASE_FIXTURE(CFreshSettings, "A list is saved in lower case and in order, and loads back") {
+  REQUIRE(SaveWhitelist(CStringList{"http://B.example", "http://a\n.example", "http://b.example"}));
+  const CStringList saved = {"http://b.example", "http://a .example", "http://b.example"};
+  CHECK(CopyWhitelist() == saved);
+  CHECK(ReadIniSection("WhiteList", kSettingsFile) ==
+        CStringList{ListLine(saved[0]), ListLine(saved[1]), ListLine(saved[2])});
+  LoadWhitelist();
+  CHECK(CopyWhitelist() == saved);
+
+  const CReadOnlyFile read_only(Path());
+  CHECK_FALSE(SaveWhitelist({}));
+  CHECK(CopyWhitelist() == saved);
+}
+
+TEST_CASE_FIXTURE(CFreshSettings, "An entry matches by prefix, whatever user and password say") {
+  const struct {
+    std::string entry;
+    std::string url;
+    bool matches;
+  } cases[] = {
+      {"http://a.example", "HTTP://A.Example/page", true},
+      {"http://a.example", "http://a.example.other.example", true},
+      {"http://a.example", "https://a.example", false},
+      {"http://a.example/page", "http://a.example", false},
+      {"", "about:blank", true},
+      {"http://a.example", "http://a.example@b.example", false},
+      {"http://a.example", "http://a.example:80@b.example/", false},
+      {"http://a.example", "http://x@a.example@b.example", false},
+      {"http://a.example", "http://x@a.example", true},
+      {"http://a.example", "http://x:y@z@a.example/page", true},
+      {"ftp://x:y@a.example", "ftp://a.example", true},
+      {"http://x@a.example", "http://y@a.example", true},
+      {"http://a.example", "http://b.example/@a.example", false},
+      {"http://a.example", "http://b.example\\@a.example", false},
+      {"http://a.example", "http://b.example?@a.example", false},
+      {"http://a.example", "http://b.example#@a.example", false},
+      {"http://a.example/x@y", "http://a.example/x@y", true},
+      {"mailto:x@", "mailto:x@a.example", true},
+  };
+  for (const auto& row : cases) {
+    INFO(row.entry, " against ", row.url);
+    CUrlList list("WhiteList");
+    REQUIRE(list.Save({&row.entry, 1}));
+    list.Load();
+    CHECK(list.Matches(row.url) == row.matches);
+  }
+}
+
+TEST_CASE("A typed address gets a scheme and loses one closing slash") {
+  CHECK(NormalizeListEntry("a.example/") == "http://a.example");
+  CHECK(NormalizeListEntry("https://A.example//") == "https://A.example/");
+  CHECK(NormalizeListEntry("HTTP://a.example") == "http://HTTP://a.example");
+  CHECK(NormalizeListEntry(" http://a.example/ ") == "http://a.example");
+  CHECK(NormalizeListEntry(" ") == std::nullopt);
+  CHECK(NormalizeListEntry("") == std::nullopt);
+}
