@@ -9,7 +9,7 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace {
 
-CApplication* current_application = nullptr;
+CApplication* g_Application = nullptr;
 
 std::string ProfileName() { return ApplicationName() + ".ini"; }
 
@@ -47,11 +47,11 @@ bool WriteApplicationProfile(const std::string& section, const std::string& key,
                                     ProfileName().c_str());
 }
 
-CApplication::CApplication() { current_application = this; }
+CApplication::CApplication() { g_Application = this; }
 
-CApplication::~CApplication() { current_application = nullptr; }
+CApplication::~CApplication() { g_Application = nullptr; }
 
-CApplication* CApplication::Current() { return current_application; }
+CApplication* CApplication::Current() { return g_Application; }
 
 void CApplication::ShowHelp() const {
   const std::string path = ModulePath();

@@ -70,6 +70,7 @@ TEST_CASE_FIXTURE(COverrideTest, "A blacklisted page can be unblocked but not wh
   const std::string outcome = See(kGardenUrl, [](CUser& user) {
     const CShownDialog dialog = user.Await(kBlockedCaption).Type(IDC_PASSWORD, "secret");
     CHECK_FALSE(dialog.IsEnabled(IDOK));
+    SendNotifyMessageA(dialog.Handle(), WM_COMMAND, IDOK, 0);  // As the Enter key may.
     dialog.Click(IDC_UNBLOCK);
   });
   CHECK(outcome == "allowed");
