@@ -9,11 +9,8 @@ inline constexpr char kCannotWriteMessage[] = "Cannot write to the file.";
 inline constexpr char kMakerAddress[] = "http://www.veltrane.example";
 
 inline std::string MissingContentMessage() {
-  return std::string(
-             "An important file for Veltrane's Content Filter is missing.  It may be intentionally "
-             "removed "
-             "so to disable Veltrane's Content Filter.  Please download and install Veltrane's "
-             "Content "
-             "Filter again from ") +
-         kMakerAddress + ".";
+  return "An important file for Veltrane's Content Filter is missing.  It may be intentionally "
+         "removed so to disable Veltrane's Content Filter.  Please download and install Veltrane's "
+         "Content Filter again from " +
+         std::string(kMakerAddress) + ".";
 }

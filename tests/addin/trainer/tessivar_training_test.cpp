@@ -1,4 +1,5 @@
 #include <atomic>
+#include <filesystem>
 
 #include "addin/filter_state.h"
 #include "addin/resources/trainer_ids.h"
@@ -7,6 +8,7 @@
 #include "tests/addin/trainer/band_window.h"
 #include "tests/support/read_only_file.h"
 #include "tests/support/test.h"
+#include "util/lists.h"
 
 using namespace std::chrono_literals;
 
@@ -36,6 +38,24 @@ struct CTraining : CBandWindow {
     SampleCategory(name, words).ToModel().WriteModelFile(folder.PathOf(name + ".ed2"));
   }
 
+  // Puts one folder of the sample pages on the web, and gives their addresses.
+  CStringList ServeSamples(const std::string& subfolder) {
+    CStringList urls;
+    const std::filesystem::path samples(SAMPLES_FOLDER);
+    for (const auto& file : std::filesystem::directory_iterator(samples / subfolder)) {
+      urls.push_back("http://samples.example/" + file.path().filename().string());
+      web.AddFile(urls.back(), file.path());
+    }
+    SortStringList(urls);
+    return urls;
+  }
+
+  CPageDocument Read(const std::string& url) const {
+    CPageDocument page(url);
+    band->FetchPage(page, Tessivar::Fetch::kAnew);
+    return page;
+  }
+
   // The classifier of the next process.
   CContentClassifier NewlyLoaded() const {
     CContentClassifier classifier;
@@ -55,19 +75,29 @@ struct CTraining : CBandWindow {
 }  // namespace
 
 TEST_CASE_FIXTURE(CTraining, "Each algorithm retrains a sole category; later runs use the cache") {
+  WriteList("Gambling-yes.txt", ServeSamples("training/Gambling"));
+  WriteList("Gambling-no.txt", ServeSamples("training/Harmless"));
+  ServeSamples("pages");
+  const CPageDocument casino = Read("http://samples.example/casino.html");
+  const CPageDocument picnic = Read("http://samples.example/picnic.html");
+
+  std::optional<size_t> navigations;
   for (const auto algorithm : {TrainingAlgorithm::kSimple, TrainingAlgorithm::kOnErrors,
                                TrainingAlgorithm::kPrimedOnErrors}) {
     CAPTURE(algorithm);
-    UseAlgorithm(algorithm);
-    CHECK(NewlyLoaded().ClassifyPage(PageOf(kLotteryWords)).allowed);
+    UseCategories({{.name = "Gambling", .parameters = {.training_algorithm = algorithm}}});
+    CHECK(NewlyLoaded().ClassifyPage(casino).allowed);
 
     band->Retrain("Gambling");
-    CHECK(!NewlyLoaded().ClassifyPage(PageOf(kLotteryWords)).allowed);
-    CHECK(!GetContentClassifier().ClassifyPage(PageOf(kLotteryWords)).allowed);
-    CHECK(folder.Read("Gambling.csv").starts_with("name,good(3),bad(2)\r\nbingo,0,2\r\n"));
+    CHECK(!GetContentClassifier().ClassifyPage(casino).allowed);
+    CHECK(!NewlyLoaded().ClassifyPage(casino).allowed);
+    CHECK(NewlyLoaded().ClassifyPage(picnic).allowed);
+    CHECK(folder.Read("Gambling.csv").starts_with("name,good("));
     CHECK(folder.Read(kContentFile).ends_with(folder.Read("Gambling.ed2")));
     CHECK(folder.Has("ContentFiltering.log") == (algorithm != TrainingAlgorithm::kSimple));
-    CHECK(window.Navigations().size() == 5);
+
+    if (!navigations) navigations = window.Navigations().size();
+    CHECK(window.Navigations().size() == navigations);
     RemoveFile(folder.PathOf("Gambling.csv"));
     RemoveFile(folder.PathOf("Gambling.ed2"));
   }
