@@ -55,8 +55,9 @@ void CFilterSettingsDlg::OnOK() {
   choices_.blocked_categories = BlockedList().Items();
 
   const SaveOutcome outcome = SaveChoices(classifier_, choices_);
-  if (outcome == SaveOutcome::kWriteFailed)
+  if (outcome == SaveOutcome::kWriteFailed) {
     return ShowMessage(kCannotWriteMessage, kMessageCaption);
+  }
   if (outcome == SaveOutcome::kChanged) {
     ShowMessage(
         "Please close and re-open OTHER Internet Explorer windows to see the effects on these "

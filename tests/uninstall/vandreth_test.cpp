@@ -1,6 +1,5 @@
 #include "platform/whole_file.h"
 #include "platform/win32/application.h"
-#include "platform/win32/system.h"
 #include "tests/addin/dialogs/administrator.h"
 #include "tests/support/test.h"
 #include "tests/uninstall/stalling_server.h"
@@ -112,7 +111,7 @@ TEST_CASE_FIXTURE(CUninstallTest, "Without an install folder, the start folder s
 }
 
 TEST_CASE_FIXTURE(CUninstallTest, "A regsvr32 in the install folder is not the one that runs") {
-  install.Write("regsvr32.exe", ReadFileBytes(SystemToolPath("hostname.exe")));
+  install.Write("regsvr32.exe", "not even a program");
   CHECK(Run() == 0);
   CHECK_FALSE(IsRegistered());
 }
