@@ -14,19 +14,8 @@
 namespace {
 
 constexpr UINT kStepMessage = WM_APP;
-constexpr int kWindowWidth = 640;
-constexpr int kWindowHeight = 200;
+constexpr RECT kWindowBounds{0, 0, 640, 200};
 constexpr int kBandHeight = 25;
-
-HWND CreateMainWindow(WNDPROC procedure) {
-  WNDCLASSA window_class{};
-  window_class.lpfnWndProc = procedure;
-  window_class.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-  window_class.lpszClassName = "StandInBrowser";
-  RegisterClassA(&window_class);  // Only the first window needs this to succeed.
-  return CreateWindowA(window_class.lpszClassName, "Stand-in Browser", WS_OVERLAPPEDWINDOW, 0, 0,
-                       kWindowWidth, kWindowHeight, nullptr, nullptr, nullptr, nullptr);
-}
 
 ComPtr<IUnknown> CreateObject(const CLSID& id) {
   ComPtr<IUnknown> object;
@@ -41,9 +30,8 @@ bool Stalls(const CFrame& frame) {
 
 }  // namespace
 
-CBrowserWindow::CBrowserWindow(const CWeb& web)
-    : web_(web), apartment_(CoInitialize(nullptr)), window_(CreateMainWindow(&OnMessage)) {
-  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+CBrowserWindow::CBrowserWindow(const CWeb& web) : web_(web), apartment_(CoInitialize(nullptr)) {
+  Create({.style = WS_OVERLAPPEDWINDOW, .bounds = kWindowBounds});
   state_->browser = MakeTopBrowser(state_);
   state_->navigate = [this](const std::string& url) { Navigate(url); };
   state_->top = LoadPage(web_, "about:blank");
@@ -54,7 +42,7 @@ CBrowserWindow::~CBrowserWindow() {
   Close();
   std::exchange(state_->sinks, {}).clear();
   state_->browser.Reset();
-  DestroyWindow(window_);
+  Destroy();
   if (SUCCEEDED(apartment_)) CoUninitialize();
 }
 
@@ -98,10 +86,10 @@ void CBrowserWindow::Close() {
 ComPtr<IOleWindow> CBrowserWindow::BandSite() {
   if (!band_strip_) {
     RECT client{};
-    GetClientRect(window_, &client);
+    GetClientRect(Handle(), &client);
     band_strip_ = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
-                                kBandHeight, window_, nullptr, nullptr, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
+                                kBandHeight, Handle(), nullptr, nullptr, nullptr);
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
   }
   return MakeBandSite(state_, band_strip_);
 }
@@ -151,9 +139,9 @@ void CBrowserWindow::RefuseCall(int n) {
   state_->has_refused = false;
 }
 
-LRESULT CBrowserWindow::OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message != kStepMessage) return DefWindowProcA(window, message, wparam, lparam);
-  reinterpret_cast<CBrowserWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA))->RunNextStep();
+std::optional<LRESULT> CBrowserWindow::OnMessage(const CMessage& message) {
+  if (message.id != kStepMessage) return std::nullopt;
+  RunNextStep();
   return 0;
 }
 
@@ -166,7 +154,7 @@ void CBrowserWindow::RunNextStep() {
   step();
 }
 
-void CBrowserWindow::PostStep() const { PostMessageA(window_, kStepMessage, 0, 0); }
+void CBrowserWindow::PostStep() const { PostMessageA(Handle(), kStepMessage, 0, 0); }
 
 void CBrowserWindow::PlanLoad(const std::shared_ptr<CFrame>& frame) {
   const bool is_top = !frame->is_embedded;

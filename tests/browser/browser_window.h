@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/window.h"
 #include "tests/browser/web.h"
 #include "tests/browser/window_state.h"
 #include "util/text.h"
@@ -23,13 +24,11 @@
 //
 // A window belongs to the thread that made it, and keeps that thread in a COM apartment. So COM may
 // unload an add-in's library when the last window goes. All texts are UTF-8.
-class CBrowserWindow {
+class CBrowserWindow : private CWindow {
  public:
   // It starts on "about:blank". The web must outlive it.
   explicit CBrowserWindow(const CWeb& web);
-  CBrowserWindow(const CBrowserWindow&) = delete;
-  CBrowserWindow& operator=(const CBrowserWindow&) = delete;
-  ~CBrowserWindow();
+  ~CBrowserWindow() override;
 
   // Add-ins
 
@@ -94,7 +93,7 @@ class CBrowserWindow {
  private:
   using Steps = std::deque<std::function<void()>>;
 
-  static LRESULT CALLBACK OnMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  std::optional<LRESULT> OnMessage(const CMessage& message) override;
   void RunNextStep();
   void PostStep() const;
 
@@ -104,7 +103,6 @@ class CBrowserWindow {
   const CWeb& web_;
   const HRESULT apartment_;
   const std::shared_ptr<CWindowState> state_ = std::make_shared<CWindowState>();
-  HWND window_;
   HWND band_strip_ = nullptr;
   std::vector<ComPtr<IObjectWithSite>> helpers_;
   bool is_closed_ = false;

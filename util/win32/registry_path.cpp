@@ -84,8 +84,9 @@ void CRegKeyPath::CloseToLevel(int level) {
 std::optional<DWORD> CRegKeyPath::ReadDword(const std::string& name) const {
   const std::optional<CRawValue> value = ReadRawValue(Current(), name);
   DWORD number = 0;
-  if (!value || value->type != REG_DWORD || value->bytes.size() > sizeof number)
+  if (!value || value->type != REG_DWORD || value->bytes.size() > sizeof number) {
     return std::nullopt;
+  }
   std::memcpy(&number, value->bytes.data(), value->bytes.size());
   return number;
 }

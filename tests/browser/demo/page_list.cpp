@@ -24,8 +24,9 @@ std::vector<CListedPage> ReadPageList(const std::filesystem::path& list) {
       throw std::runtime_error(place + "expected an address, a tab and an HTML file");
     }
     const std::filesystem::path file = list.parent_path() / FromUtf8(fields.right);
-    if (!ReadAnyFile(file))
+    if (!ReadAnyFile(file)) {
       throw std::runtime_error(place + "cannot read " + std::string(fields.right));
+    }
     pages.push_back({std::string(fields.left), file});
   }
   return pages;

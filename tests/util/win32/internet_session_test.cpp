@@ -46,10 +46,12 @@ decltype(&InternetReadFile) __wrap___imp_InternetReadFile = [](HINTERNET file, v
 }
 
 TEST_CASE("Only three lower-case schemes make an address") {
-  for (const char* url : {"http://x", "https://x", "ftp://x"})
+  for (const char* url : {"http://x", "https://x", "ftp://x"}) {
     CHECK(CInternetSessionEx::IsURL(url));
-  for (const char* text : {"HTTP://x", "file://x", ""})
+  }
+  for (const char* text : {"HTTP://x", "file://x", ""}) {
     CHECK_FALSE(CInternetSessionEx::IsURL(text));
+  }
 }
 
 TEST_CASE("A request carries the session's headers, and skips the cache once told to") {

@@ -52,7 +52,7 @@ TEST_CASE("A nested wait returns the running timer's id at once") {
   CWaitWnd outer;
   INT_PTR nested_result = 0;
   const CPostedAction action([&] { nested_result = CWaitWnd().Wait(kOneHour); });
-  CHECK(outer.Wait(500) == 1);
+  while (nested_result == 0) REQUIRE(outer.Wait(20) == 1);
   CHECK(nested_result == reinterpret_cast<INT_PTR>(outer.Handle()));
 }
 
