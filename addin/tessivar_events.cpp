@@ -4,6 +4,7 @@
 
 #include "addin/filter_state.h"
 #include "addin/tessivar.h"
+#include "platform/ignore_exceptions.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <shlguid.h>
 
 #include "addin/dialogs/filter_settings_dialog.h"
+#include "platform/ignore_exceptions.h"
 
 namespace {
 

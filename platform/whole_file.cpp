@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "platform/ignore_exceptions.h"
 
 namespace {
 
@@ -65,11 +66,8 @@ CFileReplacement::CFileReplacement(std::string path)
 
 CFileReplacement::~CFileReplacement() {
   temporary_.reset();
-  try {
-    if (!temporary_path_.empty()) RemoveFile(temporary_path_);
-  } catch (const std::exception&) {
-    // A stray temporary harms nothing, and the error that led here matters more.
-  }
+  // A stray temporary harms nothing, and the error that led here matters more.
+  if (!temporary_path_.empty()) IgnoreExceptions([this] { RemoveFile(temporary_path_); });
 }
 
 void CFileReplacement::Write(std::string_view bytes) {

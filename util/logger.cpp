@@ -2,26 +2,16 @@
 
 #include <utility>
 
+#include "platform/ignore_exceptions.h"
 #include "util/date_text.h"
 #include "util/text_file.h"
 
-namespace {
-
-// A lost log line must never stop the work that it describes.
-template <typename Action>
-void IgnoringErrors(Action action) noexcept try {
-  action();
-} catch (...) {
-}
-
-}  // namespace
-
 void CLogger::Write(int level, std::string_view text) noexcept {
   if (!Wants(level)) return;
-  IgnoringErrors([&] {
+  IgnoreExceptions([&] {
     const CStringList lines = SplitTokens(text, "\n\r");
     const std::lock_guard hold(lock_);
-    IgnoringErrors([&] { WriteToCallback(lines); });
+    IgnoreExceptions([&] { WriteToCallback(lines); });
     WriteToFile(text, lines);
   });
 }
@@ -30,7 +20,7 @@ void CLogger::Printf(int level, const char* format, ...) noexcept {
   if (!Wants(level)) return;
   va_list arguments;
   va_start(arguments, format);
-  IgnoringErrors([&] { Write(level, FormatTextV(format, arguments)); });
+  IgnoreExceptions([&] { Write(level, FormatTextV(format, arguments)); });
   va_end(arguments);
 }
 

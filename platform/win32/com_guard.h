@@ -16,15 +16,6 @@ HRESULT GuardComCall(Body body) noexcept {
   }
 }
 
-// The same for a body whose failure the caller is not told of.
-template <typename Body>
-void IgnoreExceptions(Body body) noexcept {
-  GuardComCall([&] {
-    body();
-    return S_OK;
-  });
-}
-
 // Hands a failed call's HRESULT on to the caller.
 #define RETURN_IF_FAILED(call)                                                       \
   do {                                                                               \

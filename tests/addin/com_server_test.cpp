@@ -1,9 +1,12 @@
 #include <windows.h>
 
 #include <docobj.h>
+#include <exdispid.h>
 #include <olectl.h>
 #include <shlobj.h>
 #include <shlwapi.h>
+
+#include <bit>
 
 #include "platform/win32/com_object.h"
 #include "platform/win32/com_values.h"
@@ -210,4 +213,15 @@ TEST_CASE_FIXTURE(CServer, "Only the filter objects to a site that is no browser
   CHECK(QueryAs<IObjectWithSite>(Create(kTessivarId).Get())->SetSite(site.Get()) == E_FAIL);
   CHECK(QueryAs<IObjectWithSite>(menu.Get())->SetSite(site.Get()) == S_OK);
   CHECK(QueryAs<IOleCommandTarget>(menu.Get())->Exec(nullptr, 1, 0, nullptr, nullptr) == S_OK);
+}
+
+TEST_CASE_FIXTURE(CServer, "An unknown class and an event without arguments are refused") {
+  const FARPROC address = GetProcAddress(Library(), "DllGetClassObject");
+  const auto get_class_object = std::bit_cast<decltype(&DllGetClassObject)>(address);
+  ComPtr<IClassFactory> factory;
+  CHECK(get_class_object(IID_IDispatch, IID_IClassFactory, &factory) == CLASS_E_CLASSNOTAVAILABLE);
+
+  const auto sink = QueryAs<IDispatch>(Create(kTessivarId).Get());
+  CHECK(sink->Invoke(DISPID_DOWNLOADBEGIN, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr,
+                     nullptr) == E_INVALIDARG);
 }
