@@ -15,7 +15,7 @@ std::string FormatCompactTimestamp(TimeValue time);  // "030704130509"
 // "03/07/2004 01:05:09pm ", with the final blank. The hour after midnight is "00" with "am".
 std::string LogTimestamp(TimeValue time);
 
-// The parsers read the clock as standard time, also in summer.
+// A date that is parsed is taken as standard time, also in summer.
 
 // Midnight of "3/7/2004" or "3/7/04". A day beyond the month's end runs into the next month.
 std::optional<TimeValue> ParseDate(std::string_view text);

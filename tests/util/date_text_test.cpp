@@ -1,5 +1,8 @@
 #include "util/date_text.h"
 
+#include <cstdlib>
+#include <ctime>
+
 #include "tests/support/test.h"
 
 namespace {
@@ -35,6 +38,18 @@ TEST_CASE("Dates and times of day are checked by field only") {
   CHECK(FormatTime(ParseTime("0:5:9").value()) == "00:05:09");
   CHECK_FALSE(ParseTime("24:00:00"));
 }
+
+#ifndef _WIN32  // Wine takes its time zone from outside.
+TEST_CASE("Dates are read as standard time, and weeks counted, east of Greenwich too") {
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  CHECK(FormatTime(ParseDate("1/15/2004").value()) == "00:00:00");
+  CHECK(FormatTime(ParseDate("7/15/2004").value()) == "01:00:00");
+  CHECK(WeeksSince1970(At({1970, 1, 15})) == 2);
+  setenv("TZ", "UTC", 1);
+  tzset();
+}
+#endif
 
 TEST_CASE("ParseTimeAmPm converts to the 24-hour clock") {
   const struct {
