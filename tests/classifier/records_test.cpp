@@ -77,6 +77,8 @@ TEST_CASE("The test report gives every rate") {
         "Precision rate(good): 100.00%, Recall rate(good): 100.00%\n"
         "Overall over-blocking rate: 0.00%\n");
 
+  CHECK(counters.OverblockingRate("Tobacco") == 0);
+
   for (int i = 0; i < 3; ++i) counters.CountBlocked("Tobacco");
   counters.CountMissed("Tobacco");
   for (int i = 0; i < 2; ++i) counters.CountOverblocked("Gambling");

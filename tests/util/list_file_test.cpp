@@ -1,5 +1,7 @@
 #include "util/list_file.h"
 
+#include <filesystem>
+
 #include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
 #include "util/record_list.h"
@@ -32,6 +34,16 @@ TEST_CASE("Includes are read in place, wherever the keyword stands") {
       folder.Write("list", "a\nsee !include  other\n!include missing\n!include " + other);
   CHECK(Entries(path) == CStringList{"a", "o", "o"});
   CHECK(Entries(path, {.skip_includes = true}) == CStringList{"a"});
+}
+
+TEST_CASE("A list that is named without a folder includes from the current one") {
+  const CTempFolder folder;
+  folder.Write("list", "!include other");
+  folder.Write("other", "o");
+  const auto former_folder = std::filesystem::current_path();
+  std::filesystem::current_path(ReplaceAll(folder.Path(), "\\", "/"));
+  CHECK(Entries("list") == CStringList{"o"});
+  std::filesystem::current_path(former_folder);
 }
 
 TEST_CASE("Reading ends on include cycles and over-long lines") {
