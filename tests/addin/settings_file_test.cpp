@@ -1,5 +1,7 @@
 #include "addin/settings_file.h"
 
+#include <windows.h>
+
 #include "addin/filter_state.h"
 #include "addin/url_list.h"
 #include "tests/support/fresh_settings.h"
@@ -10,6 +12,8 @@
 
 namespace {
 
+int g_WritesUntilError = 0;
+
 void WriteSettings(const std::string& text) {
   REQUIRE(WriteTextFile(CFreshSettings::Path(), text));
 }
@@ -17,6 +21,17 @@ void WriteSettings(const std::string& text) {
 std::string ListLine(const std::string& entry) { return SettingsDigest(entry) + "=" + entry; }
 
 }  // namespace
+
+// The linker sends this program's writes of single keys through here, where one can be made to
+// fail.
+extern "C" {
+extern decltype(&WritePrivateProfileStringA) __real___imp_WritePrivateProfileStringA;
+decltype(&WritePrivateProfileStringA) __wrap___imp_WritePrivateProfileStringA =
+    [](LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) -> BOOL {
+  return --g_WritesUntilError != 0 &&
+         __real___imp_WritePrivateProfileStringA(section, key, value, file);
+};
+}
 
 TEST_CASE("The settings digest stays what installed files hold") {
   CHECK(SettingsDigest("") == "a1ab5980c1c0d799fe8c11f5f7748664");
@@ -53,6 +68,17 @@ TEST_CASE_FIXTURE(CFreshSettings, "The password is stored as its digest, and cas
   CHECK(IsPasswordRight("Secret"));
   CHECK_FALSE(IsPasswordRight("secret"));
   CHECK_FALSE(IsPasswordEmpty());
+}
+
+TEST_CASE_FIXTURE(CFreshSettings, "A password and its hint change together or not at all") {
+  REQUIRE(WritePassword("old", "old hint"));
+  for (const int failing_write : {1, 2}) {
+    CAPTURE(failing_write);
+    g_WritesUntilError = failing_write;
+    CHECK_FALSE(WritePassword("new", "new hint"));
+    CHECK(IsPasswordRight("old"));
+    CHECK(ReadPasswordHint() == "old hint");
+  }
 }
 
 TEST_CASE_FIXTURE(CFreshSettings, "A list loads the lines that stand under their own digest") {

@@ -134,8 +134,9 @@ int CBrowserWindow::LiveReferences() const {
   return (state_->live_objects - 1) + (browser_references - 1);
 }
 
-void CBrowserWindow::RefuseCall(int n) {
+void CBrowserWindow::RefuseCall(int n, Refusal refusal) {
   state_->calls_until_refusal = n;
+  state_->refusal = refusal;
   state_->has_refused = false;
 }
 

@@ -87,7 +87,7 @@ class CBrowserWindow : private CWindow {
 
   // Makes the n-th call from now fail, counted from 1 over the browsers, the band site and the
   // document model with its QueryInterface.
-  void RefuseCall(int n);
+  void RefuseCall(int n, Refusal refusal = Refusal::kFail);
   bool HasRefused() const { return state_->has_refused; }
 
  private:

@@ -3,12 +3,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/win32/com_object.h"
 #include "tests/browser/frame.h"
+
+enum class Refusal { kFail, kThrowBadAlloc };
 
 // What a window shares with its COM objects, which may outlive it.
 struct CWindowState {
@@ -20,12 +23,14 @@ struct CWindowState {
   std::vector<LONG> painting_intervals;
   int live_objects = 0;
   int calls_until_refusal = 0;
+  Refusal refusal = Refusal::kFail;
   bool has_refused = false;
 
   // Counts one call of the document model, and tells whether to answer it.
   bool AdmitCall() {
     if (calls_until_refusal == 0 || --calls_until_refusal > 0) return true;
     has_refused = true;
+    if (refusal == Refusal::kThrowBadAlloc) throw std::bad_alloc();
     return false;
   }
 };

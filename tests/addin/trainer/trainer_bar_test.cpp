@@ -96,6 +96,12 @@ TEST_CASE_FIXTURE(CBar, "While the band is hidden, pages are blocked") {
   CHECK(Outcome(window) == "allowed");
 }
 
+TEST_CASE_FIXTURE(CFilterData, "Objects without a browser are not each other's peers") {
+  const auto first = MakeComObject<Tessivar>();
+  const auto second = MakeComObject<Tessivar>();
+  CHECK(!first->FindPeer());
+}
+
 TEST_CASE_FIXTURE(CBar, "A tool tip is cut to 79 characters") {
   UseCategories({SampleCategory(std::string(200, 'x'), kCasinoWords)});
   window.Visit(kCasinoUrl);
