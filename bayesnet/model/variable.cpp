@@ -21,8 +21,10 @@ CState& CVariable::AddState(std::string_view name, CState::Interval interval) {
 void CVariable::DeleteAllStates() {
   SetObserved(nullptr);
   RemoveProbabilityEntriesMentioning({this}, ExplicitEntries::kRemove);
-  for (CVariable* child : GetChildren()) {
-    child->RemoveProbabilityEntriesMentioning({this}, ExplicitEntries::kRemove);
+  CVariableList neighbours = GetParents();
+  neighbours.AppendUnique(GetChildren());
+  for (CVariable* neighbour : neighbours) {
+    neighbour->RemoveProbabilityEntriesMentioning({this}, ExplicitEntries::kRemove);
   }
   states_.clear();
 }

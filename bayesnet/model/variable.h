@@ -73,8 +73,8 @@ class CVariable {
   // A state of that name that is there already only takes the interval.
   CState& AddState(std::string_view name, CState::Interval interval = {});
 
-  // The evidence, and the probabilities that the variable and its children hold about it, go too.
-  // No other variable may hold any.
+  // The evidence, and the probabilities that the variable, its parents and its children hold about
+  // it, go too. No other variable may hold any.
   void DeleteAllStates();
 
   int GetStateCount() const { return static_cast<int>(states_.size()); }

@@ -64,6 +64,11 @@ TEST_CASE("Deleting the states takes along the evidence and the probabilities ab
   CHECK_FALSE(net["A"].HasEvidence());
   CHECK_FALSE(net.HasGivenProbabilityMentioning(&net["A"]));
   CHECK(net["A"].AddState("new").GetIndex() == 0);
+
+  // Bayes' rule stores a parent's probabilities given its child.
+  net.SetProbability(0.3, net.Key("p(A=new|B=1)"), kFromCaller);
+  net["B"].DeleteAllStates();
+  CHECK_FALSE(net.HasGivenProbabilityMentioning(&net["B"]));
 }
 
 TEST_CASE("The factory makes a variable of its template's kind, with a copy of the parameters") {
