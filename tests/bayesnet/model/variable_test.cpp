@@ -83,6 +83,9 @@ TEST_CASE("The factory makes a variable of its template's kind, with a copy of t
   CHECK(dynamic_cast<CNormalVariable*>(copy.get()));
   CHECK(copy->GetDistribution().Mean() == 2);
   CHECK(copy->GetDistribution().StdDev() == 0.5);
+  const std::unique_ptr<CDistribution> as_distribution(
+      dynamic_cast<CNormalDistribution*>(CreateVariable("Z", 2, {}, &normal).release()));
+  CHECK(as_distribution->Mean() == 7);
 
   struct CForeign : CDistribution {
     DistributionType Type() const override { return DistributionType{8}; }
