@@ -1,6 +1,7 @@
 // How likely a model's case records are, and what its variables tell about each other in them.
 
 #include <cmath>
+#include <utility>
 
 #include "bayesnet/inference/learning/score_terms.h"
 #include "bayesnet/model/engine_settings.h"
@@ -56,6 +57,15 @@ std::vector<CJointFrequency> SeenCells(const CBayesNetModel& model, const CProba
   return cells;
 }
 
+// A variable that combines its parents keeps a table for each of them, so its rows over all of
+// them are worked out from those.
+CStoredProbabilities ModelRow(const CBayesNetModel& model, const CProbabilityQuery& row) {
+  if (!row.GetTarget()->CombinesParents()) return model.GetConditionalProbabilities(row);
+  auto distribution = model.ComputeFactorizationDistribution(row);
+  if (!distribution) return {.values = {}, .is_complete = false};
+  return {.values = std::move(*distribution)};
+}
+
 // Without an estimate, every state reads 0.
 CDoubleVector EstimatedRow(const CBayesNetModel& model, const CProbabilityQuery& row) {
   const auto estimate = model.EstimateConditional(row);
@@ -97,7 +107,7 @@ std::optional<double> CBayesNetModel::ConditionalLogLikelihood(CVariable& variab
       LogUnmatched("CLL: Cannot get conditional likelihood", row);
       continue;
     }
-    const CStoredProbabilities stored = GetConditionalProbabilities(row);
+    const CStoredProbabilities stored = ModelRow(*this, row);
     if (!stored.is_complete) return std::nullopt;
     sum += RowLogLikelihood(estimate->counts, stored.values);
   }

@@ -94,6 +94,20 @@ TEST_CASE("A zero probability is floored, a missing one fails, and an unseen row
   CHECK(CStructureLearner(without_data).ScoreModel(kDirichlet) == std::nullopt);
 }
 
+TEST_CASE("A variable that combines its parents is scored by the rows its parents' tables give") {
+  CNetwork net("A>X B>X");
+  net["X"].SetFunctionType(FunctionType::kOr);
+  net.Set("p(X|A=0)", {0.9, 0.1});
+  net.Set("p(X|A=1)", {0.2, 0.8});
+  net.Set("p(X|B=0)", {0.7, 0.3});
+  net.Set("p(X|B=1)", {0.4, 0.6});
+  net.GetObservationTable() = ObservationsOf({"$count,A,B,X", "2,0,0,0", "1,0,1,1", "3,1,1,1"});
+  REQUIRE(net.Learn());
+  // X is 0 only when both parents give 0: 0.9 * 0.7 under A=0, B=0, and so on.
+  const double expected = 2 * log(0.63) + log(1 - 0.36) + 3 * log(1 - 0.08);
+  CHECK(net.ConditionalLogLikelihood(net["X"]) == Approx(expected));
+}
+
 TEST_CASE("The joint likelihood sums over missing values, and counts rows that lack only U") {
   CTinyNetwork net;
   CTierList tiers;
