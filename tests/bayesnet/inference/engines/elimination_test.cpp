@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "bayesnet/inference/engines/hetero_variable_elimination.h"
 #include "bayesnet/inference/engines/variable_elimination.h"
@@ -46,9 +47,14 @@ void BuildNoisyOr(CNetwork& net) {
 TEST_CASE_TEMPLATE("Elimination equals brute force, and leaves the model as it was", Engine,
                    CVariableElimination, CHeteroVariableElimination) {
   int impossible_queries = 0;
+  std::set<FunctionType> combined_functions;  // Of variables with two parents or more.
   for (uint32_t seed = 0; seed < 400; ++seed) {
     CAPTURE(seed);
     CRandomNetwork net(seed, {.with_functions = seed % 4 > 0, .with_zeros = seed % 3 == 0});
+    for (const CVariable* variable : net.GetConnectedVariables()) {
+      if (!variable->IsFunctional() || variable->GetParents().size() < 2) continue;
+      combined_functions.insert(variable->GetFunctionType());
+    }
     const CVariableList query = net.DrawEvidenceAndQuery();
     const bool has_evidence = std::ranges::any_of(net.GetAllVariables(), &CVariable::HasEvidence);
     if (query.empty() && !has_evidence) continue;
@@ -69,6 +75,7 @@ TEST_CASE_TEMPLATE("Elimination equals brute force, and leaves the model as it w
     }
   }
   CHECK(impossible_queries > 0);
+  CHECK(combined_functions.size() == 6);
 }
 
 TEST_CASE_TEMPLATE("Elimination has no answer for a broken model", Engine, CVariableElimination,
