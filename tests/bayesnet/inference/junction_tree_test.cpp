@@ -78,6 +78,11 @@ TEST_CASE("Parents are linked first, and a ring is then filled in at its cheapes
   CHECK(log[0] == "Add Moral link between C and D for E");
   CHECK(log[1] == "Add Moral link between A and C for B");
   CHECK(log[2] == "SIMPLICIAL ORDER -");
+
+  // Without the parents linked first, no clique would hold D's family.
+  CHECK(LogOfCompiling("A>B A>D B>D C>D") ==
+        CStringList{"Add Moral link between A and C for D", "Add Moral link between B and C for D",
+                    "SIMPLICIAL ORDER -", "[A,B,D,C]", "CLIQUES -", "[A,B,D,C]", "SEPARATORS -"});
 }
 
 TEST_CASE("Roots do not wait for each other for ever") {
