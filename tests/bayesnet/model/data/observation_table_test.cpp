@@ -56,9 +56,13 @@ TEST_CASE("Required columns are added, and a ragged line is logged and skipped")
   CHECK(log.HasLineWith("data.txt has mismatched columns in line: 1,2,3."));
 }
 
-TEST_CASE("A line of megabytes is read whole") {
+TEST_CASE("A line of megabytes is read whole, and logged whole when it does not fit") {
   const std::string cell(2'000'000, 'x');
-  CHECK(Loaded("A,B\n" + cell + ",y\n").GetCell(0, 0).size() == cell.size());
+  const CLogCapture log;
+  const auto table = Loaded("A,B\n" + cell + ",y\n" + cell + "\nz,y\n");
+  CHECK(table.GetRowCount() == 2);
+  CHECK(table.GetCell(0, 0).size() == cell.size());
+  CHECK(log.HasLineWith("mismatched columns in line: " + cell + "."));
 }
 
 TEST_CASE("An invalid time stamp fails the load, and the rows before it stay") {

@@ -22,6 +22,9 @@ TEST_CASE("The chi-square distribution function and its inverse match the publis
     CHECK(std::abs(ChiSquareCdf(row.x, row.k) - row.p) < 2e-4);
     CHECK(std::abs(ChiSquareInverse(row.p, row.k) - row.x) < 1e-3);
   }
+  CHECK(ChiSquareCdf(1, 4) == Approx(0.0902).epsilon(1e-3));
+  CHECK(ChiSquareCdf(10, 10) == Approx(0.5595).epsilon(1e-3));
+  CHECK(ChiSquareCdf(20, 10) == Approx(0.9707).epsilon(1e-3));
 }
 
 TEST_CASE("The chi-square distribution function equals the plain Poisson sum") {

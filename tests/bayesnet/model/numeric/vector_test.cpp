@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <ctime>
 
 #include "bayesnet/model/numeric/arrays.h"
 #include "bayesnet/model/numeric/functions.h"
@@ -123,4 +124,24 @@ TEST_CASE("A seeded generator spreads the twister's draws over its range") {
   for (int i = 0; i < 5; ++i) {
     CHECK(random.UniformInRange() == Approx(10 + twister.Rand() / 3276.7));
   }
+}
+
+TEST_CASE("A range of one element runs from it down to 0") {
+  const CRandomSeedOverride seed(7);
+  CRandomGenerator random(CDoubleVector{4});
+  CMersenneTwister twister(7);
+  for (int i = 0; i < 5; ++i)
+    CHECK(random.UniformInRange() == Approx(4 - twister.Rand() / 8191.75));
+}
+
+TEST_CASE("Generators made within the same second draw the same numbers") {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    CRandomGenerator first;
+    CRandomGenerator second;
+    if (std::time(nullptr) != before) continue;  // A second began between them.
+    for (int i = 0; i < 5; ++i) CHECK(first.UniformInRange() == second.UniformInRange());
+    return;
+  }
+  FAIL("no two generators were made within one second");
 }
