@@ -44,7 +44,7 @@ TEST_CASE("Vector arithmetic works in place, also with the vector itself") {
   CHECK(smallest[0] == INT_MIN);
 }
 
-TEST_CASE("Normalising scales to the total, even from a subnormal sum") {
+TEST_CASE("Normalising and dividing stay finite, even by a subnormal number") {
   const struct {
     CDoubleVector vector;
     double total;
@@ -59,6 +59,10 @@ TEST_CASE("Normalising scales to the total, even from a subnormal sum") {
     row.vector.NormalizeTo(row.total);
     CHECK(row.vector.ToString() == row.result);
   }
+
+  CDoubleVector tiny = {0x1p-1070, 0};
+  tiny.DivideScalar(0x1p-1070);
+  CHECK(tiny.ToString() == "(1,0)");
 }
 
 TEST_CASE("Searches in a vector find the first index that qualifies") {
