@@ -79,10 +79,9 @@ std::optional<double> CCategoryModel::ScoreDocument(const CPageDocument& page,
 std::vector<const CWordCounts*> CCategoryModel::KnownWords(const CPageDocument& page) const {
   std::vector<const CWordCounts*> words;
   words.reserve(page.Tokens().size());
-  for (const std::string& token : page.Tokens()) {
-    const CWordCounts* word = FindWord(token);
+  counts_.words.FindEach(page.Tokens(), page.TokenHashes(), [&](const CWordCounts* word) {
     if (word && word->IsSignificant()) words.push_back(word);
-  }
+  });
   return words;
 }
 

@@ -39,7 +39,15 @@ void CPageDocument::BuildTokenList() {
   }
   for (const std::string& text : texts_) TokenizePageText(ToLower(text), words);
   for (const std::string& text : unique_texts_) TokenizePageText(ToLower(text), words);
+  token_hashes_ = words.Hashes();
   tokens_ = std::move(words).TakeEntries();
+}
+
+void CPageDocument::SetTokens(CStringList tokens) {
+  tokens_ = std::move(tokens);
+  token_hashes_.clear();
+  token_hashes_.reserve(tokens_.size());
+  for (const std::string& token : tokens_) token_hashes_.push_back(KeyHash(token));
 }
 
 bool CPageDocument::IsNonCjkCharset() const { return !Contains(kCjkCharsets, charset_); }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "util/keyed_table.h"
 #include "util/string_map.h"
@@ -40,7 +43,10 @@ class CPageDocument {
   // Collects the distinct lower-case words of the attributes and texts, in first-seen order.
   void BuildTokenList();
   const CStringList& Tokens() const { return tokens_; }
-  void SetTokens(CStringList tokens) { tokens_ = std::move(tokens); }
+  void SetTokens(CStringList tokens);
+
+  // The KeyHash of each token, so that a page is looked up in many word tables at the cost of one.
+  std::span<const uint32_t> TokenHashes() const { return token_hashes_; }
 
   // False for the five East Asian character sets whose pages are not classified.
   bool IsNonCjkCharset() const;
@@ -58,6 +64,7 @@ class CPageDocument {
   CStringList texts_;
   CStringList unique_texts_;
   CStringList tokens_;
+  std::vector<uint32_t> token_hashes_;
 };
 
 // Distinct words in first-seen order.

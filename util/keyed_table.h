@@ -4,9 +4,16 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+// The hash by which a CKeyedTable finds a key. Computed once, it serves lookups in many tables.
+inline uint32_t KeyHash(std::string_view key) {
+  return static_cast<uint32_t>(std::hash<std::string_view>()(key));
+}
 
 // Entries in insertion order, found in constant time by the text that `KeyOf` reads from each.
 // As in a vector, adding or erasing an entry may move the others. A key must not be changed.
@@ -27,6 +34,27 @@ class CKeyedTable {
   }
 
   Entry* Find(std::string_view key) { return const_cast<Entry*>(std::as_const(*this).Find(key)); }
+
+  // Calls `visit` with what Find gives for each key, in order; `hashes` holds their KeyHash. In a
+  // table too large for the processor's caches this is much faster than one Find after another,
+  // since the memory that later keys need is fetched while earlier ones are looked up.
+  template <typename Keys, typename Visit>
+  void FindEach(const Keys& keys, std::span<const uint32_t> hashes, Visit visit) const {
+    const size_t count = std::size(keys);
+    if (slots_.empty()) {
+      for (size_t i = 0; i < count; ++i) visit(static_cast<const Entry*>(nullptr));
+      return;
+    }
+    // Given a slot rather than a hash, PrefetchEntry is not optimised away by GCC 12.
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = 0; i < count; ++i) {
+      if (i + 2 * kLookAhead < count)
+        __builtin_prefetch(&slots_[hashes[i + 2 * kLookAhead] & mask]);
+      if (i + kLookAhead < count) PrefetchEntry(slots_[hashes[i + kLookAhead] & mask]);
+      const Slot& slot = slots_[SlotOf(keys[i], hashes[i])];
+      visit(slot.IsFree() ? nullptr : &entries_[slot.position]);
+    }
+  }
 
   // A missing entry is constructed from the arguments, which must give it this key.
   template <typename... Arguments>
@@ -64,6 +92,15 @@ class CKeyedTable {
 
   void Clear() { *this = {}; }
 
+  // The KeyHash of each entry, in order.
+  std::vector<uint32_t> Hashes() const {
+    std::vector<uint32_t> hashes(size());
+    for (const Slot slot : slots_) {
+      if (!slot.IsFree()) hashes[slot.position] = slot.hash;
+    }
+    return hashes;
+  }
+
   std::vector<Entry> TakeEntries() && {
     slots_.clear();
     return std::move(entries_);
@@ -77,10 +114,16 @@ class CKeyedTable {
     bool IsFree() const { return position == UINT32_MAX; }
   };
 
+  // How many keys ahead FindEach asks for the memory of a lookup: first its slot, then its entry.
+  static constexpr size_t kLookAhead = 8;
+
   static std::string_view Key(const Entry& entry) { return std::invoke(KeyOf, entry); }
 
-  static uint32_t Hash(std::string_view key) {
-    return static_cast<uint32_t>(std::hash<std::string_view>()(key));
+  static uint32_t Hash(std::string_view key) { return KeyHash(key); }
+
+  // The entry of a key's own slot is most often the one sought.
+  void PrefetchEntry(const Slot& home) const {
+    if (!home.IsFree()) __builtin_prefetch(&entries_[home.position]);
   }
 
   // Linear probing: the first slot from the hash's own that is free or satisfies `matches`.

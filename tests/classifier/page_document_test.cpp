@@ -20,6 +20,11 @@ const std::string kCachedPage =
     "\1\0\0\0"
     "\5three"s;
 
+// Each token goes with its hash, which finds it in a word table.
+bool HashesMatch(const CPageDocument& page) {
+  return std::ranges::equal(page.TokenHashes(), page.Tokens(), {}, {}, KeyHash);
+}
+
 }  // namespace
 
 TEST_CASE("Exactly 43 bytes separate words") {
@@ -43,6 +48,9 @@ TEST_CASE("Words are lower-case and distinct, from the title, keywords, descript
   page.BuildTokenList();
   CHECK(page.Tokens() ==
         CStringList{"online", "casino", "$", "!!", "key", "about", "caf\xE9", "last"});
+  CHECK(HashesMatch(page));
+  page.SetTokens({"set", "anew"});
+  CHECK(HashesMatch(page));
 
   page.Reset();
   page.BuildTokenList();
