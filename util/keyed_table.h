@@ -35,12 +35,17 @@ class CKeyedTable {
 
   Entry* Find(std::string_view key) { return const_cast<Entry*>(std::as_const(*this).Find(key)); }
 
-  // Calls `visit` with what Find gives for each key, in order; `hashes` holds their KeyHash. In a
-  // table too large for the processor's caches this is much faster than one Find after another,
-  // since the memory that later keys need is fetched while earlier ones are looked up.
+  // Calls `visit` with what Find gives for each key, in order; `hashes` holds their KeyHash, or is
+  // empty to have them computed here. In a table too large for the processor's caches this is much
+  // faster than one Find after another, since the memory that later keys need is fetched while
+  // earlier ones are looked up.
   template <typename Keys, typename Visit>
   void FindEach(const Keys& keys, std::span<const uint32_t> hashes, Visit visit) const {
     const size_t count = std::size(keys);
+    if (hashes.size() != count) {
+      for (const auto& key : keys) visit(Find(key));
+      return;
+    }
     if (slots_.empty()) {
       for (size_t i = 0; i < count; ++i) visit(static_cast<const Entry*>(nullptr));
       return;

@@ -32,6 +32,9 @@ TEST_CASE("A batch of lookups finds just what one lookup after another finds") {
   REQUIRE(found.size() == keys.size());
   for (size_t i = 0; i < keys.size(); ++i) CHECK(found[i] == table.Find(keys[i]));
   CHECK(std::ranges::count(found, nullptr) == 222);
+  std::vector<const std::string*> hashed_here;
+  table.FindEach(keys, {}, [&](const std::string* entry) { hashed_here.push_back(entry); });
+  CHECK(hashed_here == found);
 
   const std::vector<uint32_t> hashes = table.Hashes();
   REQUIRE(hashes.size() == table.size());
