@@ -2,9 +2,12 @@
 
 #include <tuple>
 
+#include "util/md5.h"
 #include "util/win32/profile.h"
 
 namespace {
+
+constexpr CMd5 kSettingsMd5(MORLAVEN_SETTINGS_WORDS);
 
 constexpr char kMainSection[] = "ContentFiltering";
 constexpr char kHintKey[] = "PasswordHint";
@@ -24,6 +27,8 @@ bool WritePasswordDigest(std::string_view digest) {
 }
 
 }  // namespace
+
+std::string SettingsDigest(std::string_view text) { return kSettingsMd5.HexDigestOfString(text); }
 
 std::string ReadDataFolder() { return ReadSetting("DataFolder"); }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "util/md5.h"
 #include "util/text.h"
 
 // The one INI file of the add-in and the uninstaller. Values that must not be changed by hand are
@@ -12,12 +11,9 @@
 
 inline constexpr char kSettingsFile[] = "win4203988.ini";  // In the Windows folder.
 
-// Other chaining words would void every stored password, switch and list entry.
-inline constexpr CMd5 kSettingsMd5(0x5A17C3E9, 0x8D42B6F1, 0x3C9E0D57, 0xE1B47A23);
-
-inline std::string SettingsDigest(std::string_view text) {
-  return kSettingsMd5.HexDigestOfString(text);
-}
+// The digest that the file stores, from the build's chaining words (MORLAVEN_SETTINGS_WORDS).
+// Other words would void every stored password, switch and list entry.
+std::string SettingsDigest(std::string_view text);
 
 // What whoever installs the filter writes
 
