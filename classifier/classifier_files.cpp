@@ -13,6 +13,16 @@ std::string ParentNameIn(const std::string& name) {
   return hyphen == std::string::npos ? "" : name.substr(0, hyphen);
 }
 
+// An NTFS folder lists its names in the order of their upper case: "AB" comes before "A_B".
+// Letters beyond ASCII are compared by their lower case.
+std::string FolderOrderKey(std::string_view name) {
+  std::string key = ToLower(name);
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
 }  // namespace
 
 bool CContentClassifier::LoadModels() try {
@@ -51,7 +61,7 @@ bool CContentClassifier::LoadModelFiles() try {
 std::vector<CContentClassifier::ModelFile> CContentClassifier::ListModelFiles() const {
   // In the order of an NTFS folder, whatever the file system.
   CStringList file_names = ListFiles(DataFolder());
-  std::ranges::sort(file_names, {}, ToLower);
+  std::ranges::sort(file_names, {}, FolderOrderKey);
 
   std::vector<ModelFile> files;
   for (std::string& name : file_names) {

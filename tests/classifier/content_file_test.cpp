@@ -152,15 +152,17 @@ TEST_CASE_FIXTURE(CDataFolder, "A model without words, or with an unsafe name, i
 
 TEST_CASE_FIXTURE(CDataFolder, "Model files take their names and parents from their file names") {
   const std::string record = Record("\6stored", "\6parent", kTwoWords);
-  for (const auto name : {"b.ed2", "A-B-C.ed2", "-x.ed2", "capitals.ED2"}) Write(name, record);
+  for (const auto name : {"b.ed2", "A-B-C.ed2", "-x.ed2", "capitals.ED2", "a_b.ed2", "ab.ed2"}) {
+    Write(name, record);
+  }
   MakeFolder("folder.ed2");
 
   CHECK(classifier.LoadModelFiles());
-  CHECK(classifier.CategoryNames() == CStringList{"-x", "A-B-C", "b"});
+  CHECK(classifier.CategoryNames() == CStringList{"-x", "A-B-C", "ab", "a_b", "b"});
   CHECK(classifier.FindCategory("A-B-C")->ParentName() == "A-B");
   CHECK(classifier.FindCategory("-x")->ParentName().empty());
 
   Write("b.ed2", record.substr(1));
   CHECK_FALSE(classifier.LoadModelFiles());
-  CHECK(classifier.CategoryNames() == CStringList{"-x", "A-B-C"});
+  CHECK(classifier.CategoryNames() == CStringList{"-x", "A-B-C", "ab", "a_b"});
 }
