@@ -23,8 +23,11 @@ std::string WithoutUserInfo(std::string url) {
   if (colon == std::string::npos || url.compare(colon, 3, "://") != 0) return url;
 
   const size_t start = colon + 3;
-  const size_t at = FindLastCharacter(AuthorityOf(std::string_view(url).substr(start)), "@");
-  if (at != std::string_view::npos) url.erase(start, at + 1);
+  const std::string_view authority = AuthorityOf(std::string_view(url).substr(start));
+  const size_t at = FindLastCharacter(authority, "@");
+  // With no host after it, the "@" is kept: "http://a.example@" must not shrink to "http://",
+  // an entry that every address starts with.
+  if (at != std::string_view::npos && at + 1 < authority.size()) url.erase(start, at + 1);
   return url;
 }
 

@@ -129,6 +129,9 @@ TEST_CASE_FIXTURE(CFreshSettings, "An entry matches by prefix, whatever user and
       {"http://a.example", "http://b.example#@a.example", false},
       {"http://a.example/x@y", "http://a.example/x@y", true},
       {"mailto:x@", "mailto:x@a.example", true},
+      {"http://a.example@", "http://b.example/", false},
+      {"http://@", "http://b.example/", false},
+      {"http://a.example@", "http://a.example@/page", true},
   };
   for (const auto& row : cases) {
     INFO(row.entry, " against ", row.url);
