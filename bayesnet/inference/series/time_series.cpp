@@ -153,7 +153,7 @@ std::optional<double> WeeklyDeviation(TimeValue time, const CTimeSeries& series)
 
 double WeekLagWeeklyDeviationDifference(TimeValue time, const CTimeSeries& series, int weeks) {
   if (weeks < 0) return 0;
-  const auto deviation = WeeklyDeviation(time, series);
-  if (weeks == 0) return deviation.value_or(0);
+  const double deviation = WeeklyDeviation(time, series).value_or(0);
+  if (weeks == 0) return deviation;
   return Difference(deviation, WeeklyDeviation(WeeksBefore(time, weeks), series));
 }

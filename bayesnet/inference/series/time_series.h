@@ -53,5 +53,6 @@ double MonthLagRelativeChange(TimeValue time, const CTimeSeries& series, int mon
 // The value at `time` less the mean of that week of the year, over all years.
 std::optional<double> WeeklyDeviation(TimeValue time, const CTimeSeries& series);
 
-// That deviation less the one so many weeks before. A lag of 0 gives the deviation itself.
+// That deviation less the one so many weeks before. A lag of 0 gives the deviation itself. Where
+// the value at `time` is absent or missing, its deviation counts as 0; the earlier one must exist.
 double WeekLagWeeklyDeviationDifference(TimeValue time, const CTimeSeries& series, int weeks);

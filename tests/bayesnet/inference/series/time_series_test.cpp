@@ -91,5 +91,7 @@ TEST_CASE("A weekly deviation is taken from the mean of that week in every year"
   CHECK(WeekLagWeeklyDeviationDifference(now, sales, 0) == 9);
   CHECK(WeekLagWeeklyDeviationDifference(now, sales, 52) == 18);
   CHECK(WeekLagWeeklyDeviationDifference(now, sales, 2) == 0);
+  // The missing value of 2/3/2004 deviates by nothing; 50 weeks before lies 2/18/2003, at -9.
+  CHECK(WeekLagWeeklyDeviationDifference(Date("2/3/2004"), sales, 50) == 9);
   CHECK(WeekLagWeeklyDeviationDifference(Date("2/18/2003"), sales, -52) == 0);
 }
