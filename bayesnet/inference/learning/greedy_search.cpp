@@ -10,11 +10,13 @@ class CGreedySearch : public CParentSearch {
   bool Run() { return ChooseFixedParents() && ChooseBestParents(); }
 
  private:
+  // Unless one of them has an arc, the child has no score yet, and so takes its best candidate.
   bool ChooseFixedParents() {
+    bool has_added = false;
     for (CVariable* candidate : Candidates()) {
-      if (IsFixed(candidate) && HasRoomBeside(chosen_)) Choose(candidate);
+      if (IsFixed(candidate) && HasRoomBeside(chosen_)) has_added |= Choose(candidate);
     }
-    if (chosen_.empty()) return true;
+    if (!has_added) return true;
     if (!Relearn()) return false;
     AdoptScore();
     return true;
@@ -35,10 +37,10 @@ class CGreedySearch : public CParentSearch {
     return true;
   }
 
-  // A refused arc uses up a place too.
-  void Choose(CVariable* parent) {
-    Model().AddArc(parent, &Child());
+  // A refused arc uses up a place too. True when the arc is added.
+  bool Choose(CVariable* parent) {
     chosen_.push_back(parent);
+    return Model().AddArc(parent, &Child());
   }
 
   CVariableList chosen_;

@@ -56,6 +56,12 @@ TEST_CASE("The greedy search always takes a first parent, keeps to the limit, an
 
   net.GetTiers().SetParentLimits({.ordinary = 0});
   CHECK_FALSE(net.learner.Learn(kBayesianInformation, UseEM::kNo));
+
+  // B's fixed candidate A would close a cycle, so B has no score yet when D, worth nothing to it,
+  // is tried.
+  CPupil refused("", {"!A,!B,D", "A,B"});
+  CHECK(refused.learner.GreedyParentSearch(kBayesianInformation, UseEM::kNo));
+  CHECK(ArcsOf(refused) == "B>A D>A D>B");
 }
 
 TEST_CASE("Hill climbing keeps a good lone arc under every likelihood, and drops a useless one") {
