@@ -118,6 +118,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   CBrowserPage BrowserPage() const { return CBrowserPage(browser_); }
 
   void HandleEvent(DISPID event, const DISPPARAMS& arguments);
+  HRESULT HandleUnfilteredEvent(DISPID event, const DISPPARAMS* arguments);
+  bool IsTopBrowser(IDispatch* browser) const;
   void OnDownloadBegin();
   void OnLoadComplete();
   void OnNavigateError(IDispatch* failed_browser);

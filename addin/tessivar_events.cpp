@@ -22,9 +22,26 @@ STDMETHODIMP Tessivar::Invoke(DISPID event, REFIID, LCID, WORD, DISPPARAMS* argu
                               EXCEPINFO*, UINT*) {
   // Disconnecting, or a window that closes behind a dialog, may drop every other reference.
   const ComPtr<Tessivar> kept_alive(this);
-  if (!g_FilteringEnabled) return event == DISPID_ONQUIT ? Disconnect() : S_OK;
+  if (!g_FilteringEnabled) return HandleUnfilteredEvent(event, arguments);
   if (!arguments) return E_INVALIDARG;
   IgnoreExceptions([&] { HandleEvent(event, *arguments); });
+  return S_OK;
+}
+
+// No page is checked, but the trainer's page fetch must still hear of a page that failed to load:
+// it would otherwise learn the browser's error page.
+HRESULT Tessivar::HandleUnfilteredEvent(DISPID event, const DISPPARAMS* arguments) {
+  switch (event) {
+    case DISPID_ONQUIT:
+      return Disconnect();
+    case DISPID_BEFORENAVIGATE:
+    case DISPID_BEFORENAVIGATE2:
+      navigation_error_ = false;
+      break;
+    case DISPID_NAVIGATEERROR:
+      if (arguments && IsTopBrowser(BrowserNamedIn(*arguments))) navigation_error_ = true;
+      break;
+  }
   return S_OK;
 }
 
@@ -61,9 +78,13 @@ void Tessivar::OnLoadComplete() {
   if (BrowserPage().AllFramesLoaded(Frames::kAll)) CheckDocumentOnce();
 }
 
+// A dead frame must not let the page around it through unchecked.
+bool Tessivar::IsTopBrowser(IDispatch* browser) const {
+  return !browser || IsSameObject(browser, browser_.Get());
+}
+
 void Tessivar::OnNavigateError(IDispatch* failed_browser) {
-  // A dead frame must not let the page around it through unchecked.
-  if (failed_browser && !IsSameObject(failed_browser, browser_.Get())) return;
+  if (!IsTopBrowser(failed_browser)) return;
   navigation_error_ = true;
   CheckDocumentOnce();
 }

@@ -121,6 +121,16 @@ TEST_CASE_FIXTURE(CTraining, "Dead, wordless, refused and unchecked pages are no
   CHECK(!refused.LoadFromFile(folder.PathOf("HTML")));
 }
 
+TEST_CASE_FIXTURE(CTraining, "While filtering is off, a page that fails to load is not trained") {
+  WriteList("Gambling-yes.txt", {kDeadUrl, bad_urls[0]});
+  g_FilteringEnabled = false;
+  band->Retrain("Gambling");
+  const int trained = Trained(PageClass::kBad);
+  g_FilteringEnabled = true;
+  CHECK(trained == 1);
+  CHECK(Read(kDeadUrl).Tokens().empty());
+}
+
 TEST_CASE_FIXTURE(CTraining, "With nothing to train on, the category and its files stay") {
   WriteList("Gambling-yes.txt", {kDeadUrl});
   SUBCASE("in passes, which need both sides") { UseAlgorithm(TrainingAlgorithm::kOnErrors); }
