@@ -1,6 +1,9 @@
 #include "util/pattern.h"
 
+#include <utility>
+
 #include "util/number_text.h"
+#include "util/tokenizer.h"
 
 namespace {
 
@@ -11,12 +14,21 @@ CStringList Items(std::string_view pattern) {
   return SplitTokens(ReplaceAll(ReplaceAll(pattern, "&&-", "*"), "&&", "*"), "&");
 }
 
+// The pieces of an item at its '*'s, where a leading '*' leaves an empty start: "*3" runs from 0.
+CStringList RangeEnds(std::string_view item) {
+  CSeparatorTokenizer tokenizer("*");
+  tokenizer.SetText(item);
+  CStringList pieces;
+  while (auto piece = tokenizer.NextToken()) pieces.push_back(std::move(*piece));
+  return pieces;
+}
+
 // Calls `single` with each plain item and `range` with the two ends of each range.
 template <typename Single, typename Range>
 void ForEachItem(std::string_view pattern, Single single, Range range) {
   if (IsPlain(pattern)) return single(pattern);
   for (const std::string& item : Items(pattern)) {
-    const CStringList pieces = SplitTokens(item, "*");
+    const CStringList pieces = RangeEnds(item);
     if (pieces.size() == 1) single(pieces[0]);
     if (pieces.size() == 2) range(pieces[0], pieces[1]);
   }

@@ -63,11 +63,13 @@ TEST_CASE("Patterns expand their rising ranges") {
       {"plain*3", {"plain*3"}},
       {"a&&2&b", {"a0", "a1", "a2", "b"}},
       {"file01&&-03", {"file1", "file2", "file3"}},
+      {"&&2&b", {"0", "1", "2", "b"}},
       {"file5&&5&1*2*3", {}},
       {"2147483646&&2147483647", {"2147483646", "2147483647"}},
   };
   for (const auto& [pattern, items] : kCases) CHECK(ExpandPattern(pattern) == items);
   CHECK(ExpandIntPattern("3*7") == CIntList{3});
   CHECK(ExpandIntPattern("1*3&9") == CIntList{1, 2, 3, 9});
+  CHECK(ExpandIntPattern("&&-2") == CIntList{0, 1, 2});
   CHECK(SplitPatternItems("a1&&3&b*4") == CStringList{"a1&&-3", "b&&-4"});
 }
