@@ -27,6 +27,7 @@ TEST_CASE("ParseDateTime reads a log timestamp back at every hour") {
     CHECK(ParseDateTime(LogTimestamp(time)) == time);
   }
   CHECK_FALSE(ParseDateTime("01/07/2004 10:00:00"));
+  CHECK_FALSE(ParseDateTime("01/07/2004 -1:00:00pm"));
   CHECK_FALSE(ParseDateTime("01/07/2004 10:00:00am" + std::string(5000, 'm')));
 }
 

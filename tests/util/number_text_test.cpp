@@ -45,6 +45,9 @@ TEST_CASE("Formatters pad with zeros and size themselves to the text") {
   CHECK(FormatUnsignedZeroPadded(7, 5000).size() == 5000);
   CHECK(FormatHex(255) == "xFF");
   CHECK(FormatHexZeroPadded(255, 4) == "x00FF");
+  // A negative width pads nothing, where a left-aligned field would have added zeros after it.
+  CHECK(FormatUnsignedZeroPadded(42, -5) == "42");
+  CHECK(FormatHexZeroPadded(255, -4) == "xFF");
   CHECK(FormatDouble(2.5, TrailingZeros::kKeep) == "2.500000");
   CHECK(FormatDouble(100, TrailingZeros::kCut) == "100");
   CHECK(FormatDouble(-0.0, TrailingZeros::kCut) == "-0");
