@@ -92,6 +92,8 @@ TEST_CASE("A zero probability is floored, a missing one fails, and an unseen row
 
   CNetwork without_data("A>B");
   CHECK(CStructureLearner(without_data).ScoreModel(kDirichlet) == std::nullopt);
+  // With no records the sample size counts as 1, so the tables cost nothing and nothing divides.
+  CHECK(CStructureLearner(without_data).ScoreModel(kDescriptionLength) == Approx(-5 * log(2)));
 }
 
 TEST_CASE("A variable that combines its parents is scored by the rows its parents' tables give") {
@@ -151,4 +153,5 @@ TEST_CASE("A test set scores the share of right predictions, with a result for e
   CHECK(net.TestSetScore(net["B"], ObservationsOf({"A,B"})) == std::nullopt);
   CHECK(net.Score(kTestSet, "B") == std::nullopt);
   CHECK(CTestStatistics().Accuracy() == 0);
+  CHECK(CTestStatistics{{.weight = 1}, {.weight = 3, .is_correct = true}}.Accuracy() == 75);
 }
