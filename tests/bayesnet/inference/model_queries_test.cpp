@@ -107,6 +107,13 @@ TEST_CASE_FIXTURE(CTwoVariables, "Simulation leaves a column without a marginal 
   net.SimulateObservations(table, 1);
   CHECK(table.GetRecord(0)->ToString() == "(-1,-1)");
   CHECK(log.Lines() == CStringList{"CP COMPUTE NO RESULT: p(Lone=0,1)", "Cannot simulate p(Lone)"});
+
+  // A stored marginal of zeros gives no state, and says nothing.
+  net.Set("p(Lone)", {0, 0});
+  net.SimulateObservations(table, 5);
+  CHECK(table.GetTotalWeight() == 6);
+  CHECK(table.GetRecordCount() == 1);
+  CHECK(log.Lines().size() == 2);
 }
 
 TEST_CASE_FIXTURE(CTwoVariables, "Predictions are compared with every row that has the target") {
