@@ -52,10 +52,16 @@ TEST_CASE_FIXTURE(CTwoVariables, "A result is stored on request, as a derived va
 
 TEST_CASE_FIXTURE(CTwoVariables, "A query without an answer says why") {
   net.SetTable("B", {{1, 0}, {1, 0}});
+  {
+    const CLogCapture trace(4);
+    CHECK_FALSE(net.ComputeJointPotential(Event("B=1"), net.Variables("A")));
+    GetLogger().SetLevel(3);
+    CHECK_FALSE(net.ComputeJointPotential(Event("B=1"), net.Variables("A")));
+    CHECK(trace.Lines() == CStringList{"NO RESULT: p(B=1)"});
+  }
   const CLogCapture log;
   CHECK(net.ComputeJoint(Event("B=1")) == 0.0);
   CHECK_FALSE(net.ComputeConditional(net.Query("p(A|B=1)")));
-  CHECK_FALSE(net.ComputeJointPotential(Event("B=1"), net.Variables("A")));
   CHECK_FALSE(net.ComputeConditional(net.Query("p(Lone|B=0)")));
   CHECK_FALSE(net.ComputeConditional(CProbabilityQuery()));
   CHECK_FALSE(net.ComputeJoint(Event("")));

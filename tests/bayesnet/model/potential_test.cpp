@@ -115,11 +115,19 @@ TEST_CASE("Combining gives a shared ordinary variable one state for both potenti
   CNetwork net("A>X");
   net["X"].SetFunctionType(FunctionType::kOr);
   CPotential factor = Table({{"X", "A"}, {2, 2}}, {1, 0, 0.2, 0.8});
+  const CLogCapture trace(5);
   factor.Combine(factor, net.Variables("X,A"));
   CHECK(factor.VariablesText() == "X A ");
   CHECK(IsNear(factor.GetValues(), {1, 0, 0.04, 0.96}));
   CHECK_THROWS_AS(factor.Combine(CPotential({{"A"}, {2}}), net.Variables("X")),
                   std::invalid_argument);
+
+  // Both sides are traced before, and the result after.
+  REQUIRE(trace.Lines().size() == 17);
+  CHECK(trace.Lines()[0] == "POTENTIAL: Before COMBINE 2 potentials");
+  CHECK(trace.Lines()[6] == "X           \tA           \tvalue");
+  CHECK(trace.Lines()[11] == "POTENTIAL: After COMBINE");
+  CHECK(trace.Lines()[15] == "x0          \ta1          \t0.04");
 }
 
 TEST_CASE("A list combines on every shared functional variable at once, and multiplies the rest") {
