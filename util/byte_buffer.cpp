@@ -1,6 +1,8 @@
 #include "util/byte_buffer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <new>
 
 #include "util/bytes.h"
@@ -18,7 +20,7 @@ bool CByteBuffer::Read(size_t offset, std::span<uint8_t> destination) const {
 
 bool CByteBuffer::Write(size_t offset, std::span<const uint8_t> source) {
   if (!Fits(offset, source.size())) return false;
-  std::ranges::copy(source, bytes_.data() + offset);
+  if (!source.empty()) std::memmove(bytes_.data() + offset, source.data(), source.size());
   return true;
 }
 
@@ -37,13 +39,25 @@ bool CGrowableBuffer::Reserve(size_t count) try {
   return false;
 }
 
-bool CGrowableBuffer::Append(std::span<const uint8_t> source) {
-  if (!Reserve(source.size())) return false;
+bool CGrowableBuffer::Append(std::span<const uint8_t> source) { return AppendWithRoom(source, 0); }
+
+bool CGrowableBuffer::AppendString(std::string_view text) {
+  return AppendWithRoom(AsBytes(text), 1) && AppendByte(0);
+}
+
+bool CGrowableBuffer::AppendWithRoom(std::span<const uint8_t> source, size_t room) {
+  // Growing moves the block, so a source inside it is found again by its offset.
+  const std::optional<size_t> offset = OffsetOf(source);
+  if (room > bytes_.max_size() - source.size() || !Reserve(source.size() + room)) return false;
+  if (offset) source = Bytes().subspan(*offset, source.size());
   Write(used_, source);
   used_ += source.size();
   return true;
 }
 
-bool CGrowableBuffer::AppendString(std::string_view text) {
-  return Reserve(text.size() + 1) && Append(AsBytes(text)) && AppendByte(0);
+std::optional<size_t> CGrowableBuffer::OffsetOf(std::span<const uint8_t> bytes) const {
+  const uint8_t* const block = bytes_.data();
+  const bool inside = !bytes.empty() && std::less_equal<>()(block, bytes.data()) &&
+                      std::less<>()(bytes.data(), block + bytes_.size());
+  return inside ? std::optional<size_t>(bytes.data() - block) : std::nullopt;
 }

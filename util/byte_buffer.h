@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A block of bytes. A read or write that does not lie wholly inside it does nothing.
+// A block of bytes. A read or write that does not lie wholly inside it does nothing. The source of
+// a write or an append may lie in the block itself.
 class CByteBuffer {
  public:
   CByteBuffer() = default;
@@ -66,5 +68,9 @@ class CGrowableBuffer : public CByteBuffer {
   bool AppendString(std::string_view text);  // With its NUL.
 
  private:
+  // Appends the source after making room for `room` more bytes beyond it.
+  bool AppendWithRoom(std::span<const uint8_t> source, size_t room);
+  std::optional<size_t> OffsetOf(std::span<const uint8_t> bytes) const;
+
   size_t used_ = 0;
 };

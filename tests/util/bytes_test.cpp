@@ -35,6 +35,16 @@ TEST_CASE("A growable buffer appends, and reports a size that it cannot have") {
   CHECK(AsText(buffer.UsedBytes()) == "abc\0d"sv);
 }
 
+TEST_CASE("A growable buffer appends bytes of its own, also when it grows for them") {
+  CGrowableBuffer buffer;
+  CHECK(buffer.AppendString("abc"));
+  CHECK(buffer.Append(buffer.UsedBytes()));
+  CHECK(buffer.AppendString(AsText(buffer.UsedBytes().subspan(1, 2))));
+  CHECK(buffer.Reserve(4));
+  CHECK(buffer.Append(buffer.UsedBytes().first(2)));
+  CHECK(AsText(buffer.UsedBytes()) == "abc\0abc\0bc\0ab"sv);
+}
+
 TEST_CASE("Streams store numbers in their own byte order") {
   CByteStream network;
   CHostOrderByteStream host;
