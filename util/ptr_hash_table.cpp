@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+// Keys are addresses, whose low bits say little.
+uint32_t CPtrHashTable::BucketOf(uint32_t key) const { return (key >> 4) % bucket_count_; }
+
 void CPtrHashTable::InitHashTable(uint32_t bucket_count, bool allocate_now) {
   RemoveAll();
   bucket_count_ = std::max(bucket_count, 1U);
@@ -10,7 +13,11 @@ void CPtrHashTable::InitHashTable(uint32_t bucket_count, bool allocate_now) {
 }
 
 void CPtrHashTable::RemoveAll() {
-  buckets_ = std::vector<Bucket>();
+  // One link at a time, since freeing a long chain by its head would recurse through it.
+  for (Chain& chain : buckets_) {
+    while (chain) chain = std::move(chain->next_);
+  }
+  buckets_ = std::vector<Chain>();
   count_ = 0;
 }
 
@@ -18,9 +25,11 @@ uint32_t& CPtrHashTable::operator[](uint32_t key) {
   uint32_t bucket = 0;
   if (Assoc* entry = GetAssocAt(key, bucket)) return entry->value;
   buckets_.resize(bucket_count_);
-  Assoc& entry = *buckets_[bucket].emplace_back(NewAssoc());
-  entry.key = key;
-  return entry.value;
+  std::unique_ptr<Assoc> entry = NewAssoc();
+  entry->key = key;
+  entry->next_ = std::move(buckets_[bucket]);
+  buckets_[bucket] = std::move(entry);
+  return buckets_[bucket]->value;
 }
 
 std::optional<uint32_t> CPtrHashTable::Lookup(uint32_t key) const {
@@ -31,28 +40,36 @@ std::optional<uint32_t> CPtrHashTable::Lookup(uint32_t key) const {
 
 bool CPtrHashTable::RemoveKey(uint32_t key) {
   uint32_t bucket = 0;
-  const Assoc* entry = GetAssocAt(key, bucket);
-  if (!entry) return false;
-  const auto link = std::ranges::find(buckets_[bucket], entry, &std::unique_ptr<Assoc>::get);
+  if (!GetAssocAt(key, bucket)) return false;
+  Chain* link = &buckets_[bucket];
+  while ((*link)->key != key) link = &(*link)->next_;
   std::unique_ptr<Assoc> unlinked = std::move(*link);
-  buckets_[bucket].erase(link);
+  *link = std::move(unlinked->next_);
   FreeAssoc(std::move(unlinked));
   return true;
 }
 
 CPtrHashTable::Assoc* CPtrHashTable::GetAssocAt(uint32_t key, uint32_t& bucket) const {
-  bucket = (key >> 4) % bucket_count_;  // Keys are addresses, whose low bits say little.
+  bucket = BucketOf(key);
   if (!HasBuckets()) return nullptr;
-  for (const auto& entry : buckets_[bucket]) {
-    if (entry->key == key) return entry.get();
+  for (Assoc* entry = buckets_[bucket].get(); entry; entry = entry->next_.get()) {
+    if (entry->key == key) return entry;
   }
   return nullptr;
 }
 
 const CPtrHashTable::Assoc* CPtrHashTable::GetNextAssoc(Position& position) const {
-  for (; position.bucket < buckets_.size(); position = {.bucket = position.bucket + 1}) {
-    const Bucket& bucket = buckets_[position.bucket];
-    if (position.visited < bucket.size()) return bucket[bucket.size() - ++position.visited].get();
+  const Assoc* entry = position.started ? position.next : FirstFrom(0);
+  // The position moves on before the walker sees the entry, which it may then remove.
+  const Assoc* next = nullptr;
+  if (entry) next = entry->next_ ? entry->next_.get() : FirstFrom(BucketOf(entry->key) + 1);
+  position = {.next = next, .started = true};
+  return entry;
+}
+
+const CPtrHashTable::Assoc* CPtrHashTable::FirstFrom(size_t bucket) const {
+  for (; bucket < buckets_.size(); ++bucket) {
+    if (buckets_[bucket]) return buckets_[bucket].get();
   }
   return nullptr;
 }

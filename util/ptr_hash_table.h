@@ -8,16 +8,28 @@
 // A chained hash table from 32-bit keys to 32-bit values. It holds no buckets while it is empty.
 class CPtrHashTable {
  public:
+  // An entry of a bucket's chain.
   struct Assoc {
     uint32_t key = 0;
     uint32_t value = 0;
+
+   private:
+    friend class CPtrHashTable;
+    std::unique_ptr<Assoc> next_;
   };
 
-  // Where a walk stands; a new one is before the first entry.
+  // Where a walk stands: the entry that it returns next. A new one is before the first entry.
+  // The walker may remove the entry just returned, and may add entries: an added entry is met
+  // when its bucket comes after the bucket of the entry due next, and not otherwise.
   struct Position {
-    size_t bucket = 0;
-    size_t visited = 0;
+    const Assoc* next = nullptr;
+    bool started = false;
   };
+
+  CPtrHashTable() = default;
+  CPtrHashTable(const CPtrHashTable&) = delete;
+  CPtrHashTable& operator=(const CPtrHashTable&) = delete;
+  ~CPtrHashTable() { RemoveAll(); }
 
   // Empties the table. A count of 0 means one bucket.
   void InitHashTable(uint32_t bucket_count, bool allocate_now);
@@ -43,9 +55,12 @@ class CPtrHashTable {
   void FreeAssoc(std::unique_ptr<Assoc> entry);
 
  private:
-  using Bucket = std::vector<std::unique_ptr<Assoc>>;  // Oldest first.
+  using Chain = std::unique_ptr<Assoc>;  // Newest first.
 
-  std::vector<Bucket> buckets_;
+  uint32_t BucketOf(uint32_t key) const;
+  const Assoc* FirstFrom(size_t bucket) const;
+
+  std::vector<Chain> buckets_;
   uint32_t bucket_count_ = 17;
   size_t count_ = 0;
 };

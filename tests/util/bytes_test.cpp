@@ -88,6 +88,34 @@ TEST_CASE("The hash table walks its buckets newest first, and drops them with th
   CHECK_FALSE(table.HasBuckets());
 }
 
+TEST_CASE("A walk of the hash table visits each entry once while the walker edits the table") {
+  // With 17 buckets, 16 and 288 share bucket 1, 48 is in bucket 3, 32 in bucket 2 and 560 in 1.
+  const auto walk = [](CPtrHashTable& table, const auto& edit) {
+    for (const uint32_t key : {16, 288, 48}) table[key] = key;
+    std::vector<uint32_t> keys;
+    CPtrHashTable::Position position;
+    while (const auto* entry = table.GetNextAssoc(position)) {
+      keys.push_back(entry->key);
+      edit(table, entry->key);
+    }
+    return keys;
+  };
+
+  CPtrHashTable emptied;
+  CHECK(walk(emptied, [](CPtrHashTable& table, uint32_t key) { table.RemoveKey(key); }) ==
+        std::vector<uint32_t>{288, 16, 48});
+  CHECK(emptied.Count() == 0);
+
+  // An entry goes to the head of its chain, so it is met only in a bucket that the walk has not
+  // reached yet.
+  CPtrHashTable grown;
+  const auto add = [](CPtrHashTable& table, uint32_t key) {
+    if (key == 288) table[560] = table[32] = table[0] = 1;
+  };
+  CHECK(walk(grown, add) == std::vector<uint32_t>{288, 16, 32, 48});
+  CHECK(grown.Count() == 6);
+}
+
 TEST_CASE("A hash table works with no buckets asked for, and can be walked while empty") {
   CPtrHashTable table;
   CPtrHashTable::Position position;
