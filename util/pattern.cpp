@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "util/logger.h"
 #include "util/number_text.h"
 #include "util/tokenizer.h"
 
@@ -34,8 +35,16 @@ void ForEachItem(std::string_view pattern, Single single, Range range) {
   }
 }
 
+// A longer range is taken for a mistake, and would only exhaust the memory.
+constexpr int64_t kMostRangeItems = 1'000'000;
+
 CIntList RisingRange(int first, int last) {
   if (first >= last) return {};
+  if (int64_t{last} - first + 1 > kMostRangeItems) {
+    GetLogger().Printf(0, "Pattern: Error - the range from %d to %d has more than %lld items",
+                       first, last, static_cast<long long>(kMostRangeItems));
+    return {};
+  }
   CIntList numbers;
   for (int64_t n = first; n <= last; ++n) numbers.push_back(static_cast<int>(n));
   return numbers;

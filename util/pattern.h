@@ -7,7 +7,8 @@
 // A pattern names items separated by '&'. An item may be a rising range, written "file1&&3",
 // "file1&&-3" or "file1*3". A text without any '&' is one plain item.
 
-// "item1&&3&x" gives item1, item2, item3 and x. A range that does not rise gives nothing.
+// "item1&&3&x" gives item1, item2, item3 and x. A range that does not rise gives nothing, and so
+// does one of more than a million items, which is logged.
 CStringList ExpandPattern(std::string_view pattern);
 CIntList ExpandIntPattern(std::string_view pattern);
 

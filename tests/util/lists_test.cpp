@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tests/support/log_capture.h"
 #include "tests/support/test.h"
 #include "util/mersenne_twister.h"
 #include "util/pattern.h"
@@ -72,4 +73,23 @@ TEST_CASE("Patterns expand their rising ranges") {
   CHECK(ExpandIntPattern("1*3&9") == CIntList{1, 2, 3, 9});
   CHECK(ExpandIntPattern("&&-2") == CIntList{0, 1, 2});
   CHECK(SplitPatternItems("a1&&3&b*4") == CStringList{"a1&&-3", "b&&-4"});
+}
+
+TEST_CASE("A range of more than a million items expands to nothing, and is logged") {
+  const struct {
+    std::string_view pattern;
+    size_t count;
+  } kCases[] = {
+      {"0&&999999", 1'000'000},
+      {"0&&1000000", 0},
+      {"-5&&-2147483647&", 0},
+      {"x1&&2000000", 0},
+  };
+  for (const auto& [pattern, count] : kCases) {
+    INFO(pattern);
+    const CLogCapture log(0);
+    CHECK(ExpandIntPattern(pattern).size() == count);
+    CHECK(ExpandPattern(pattern).size() == count);
+    CHECK(log.HasLineWith("Pattern: Error - the range from ") == (count == 0));
+  }
 }
