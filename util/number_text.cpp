@@ -139,8 +139,10 @@ uint32_t ParseHexOrDecimal(std::string_view text) {
 
 int ParseWrappedInt(std::string_view text) {
   const bool is_negative = TakeSign(text);
-  const uint32_t magnitude = TakeDigits(text, 10).value_or(0);
-  return static_cast<int>(is_negative ? 0 - magnitude : magnitude);
+  const int64_t magnitude = TakeDigits(text, 10).value_or(0);  // At most UINT32_MAX.
+  const int64_t value =
+      std::clamp<int64_t>(is_negative ? -magnitude : magnitude, INT_MIN, UINT32_MAX);
+  return static_cast<int>(static_cast<uint32_t>(value));
 }
 
 std::string FormatUnsigned(uint32_t value) { return std::to_string(value); }

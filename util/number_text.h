@@ -32,9 +32,10 @@ bool TakeInts(std::string_view& text, char separator, std::initializer_list<int*
 int ParseInt(std::string_view text);
 double ParseDouble(std::string_view text);
 uint32_t ParseHexWithX(std::string_view text);      // "x1f", "X1F"
-uint32_t ParseHexOrDecimal(std::string_view text);  // "x1f", "0x1f", "31"
+uint32_t ParseHexOrDecimal(std::string_view text);  // "x1f", "0x1f", "31", by ParseWrappedInt
 
-// Reads a negative int back from its FormatUnsigned text too: "4294967295" is -1.
+// Reads a negative int back from its FormatUnsigned text too: "4294967295" is -1. A number below
+// INT_MIN or above UINT32_MAX gives the nearer of the two.
 int ParseWrappedInt(std::string_view text);
 
 // Formatting. A number wider than its width is not cut.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/support/test.h"
+#include "util/lists.h"
 #include "util/numbers.h"
 
 TEST_CASE("The number tests look at characters, not at values") {
@@ -37,6 +38,22 @@ TEST_CASE("Parsers read the leading number and stay within their type") {
   CHECK(ParseHexWithX("X1f") == 31);
   for (const auto text : {"x1f", "0x1F", "31"}) CHECK(ParseHexOrDecimal(text) == 31);
   CHECK(ParseHexOrDecimal("0X1f") == 0);
+}
+
+TEST_CASE("Wrapping parsers read an unsigned text as an int, and clamp beyond 32 bits") {
+  const struct {
+    std::string_view text;
+    int value;
+  } kCases[] = {
+      {"4294967295", -1},        {"2147483648", INT_MIN},  {" +12abc", 12},
+      {"-2147483648", INT_MIN},  {"-2147483649", INT_MIN}, {"-4294967296", INT_MIN},
+      {"-99999999999", INT_MIN}, {"4294967296", -1},       {"99999999999999999999", -1},
+  };
+  for (const auto& [text, value] : kCases) {
+    INFO(text);
+    CHECK(ParseHexOrDecimal(text) == static_cast<uint32_t>(value));
+    CHECK(CIntList::ParseSeparated(text, ',') == CIntList{value});
+  }
 }
 
 TEST_CASE("Formatters pad with zeros and size themselves to the text") {
