@@ -1,16 +1,23 @@
 #include "util/text_file.h"
 
+#include <algorithm>
+
 #include "platform/whole_file.h"
 #include "util/text.h"
 
 namespace {
+
+// Ctrl-Z, where reading in text mode stops.
+constexpr char kEndOfText = '\x1A';
 
 std::string ToDiskForm(std::string_view text) { return ReplaceAll(text, "\n", "\r\n"); }
 
 }  // namespace
 
 std::optional<std::string> ReadTextFile(const std::string& path) try {
-  return ReplaceAll(ReadFileBytes(path), "\r\n", "\n");
+  std::string bytes = ReadFileBytes(path);
+  bytes.resize(std::min(bytes.size(), bytes.find(kEndOfText)));
+  return ReplaceAll(bytes, "\r\n", "\n");
 } catch (const CFileError&) {
   return std::nullopt;
 }

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Text files, whose lines end in CR LF on the disk and in LF in memory.
+// Text files, whose lines end in CR LF on the disk and in LF in memory. As in text mode, reading
+// stops at the first Ctrl-Z.
 // A file error is reported by the result and never thrown.
 
 std::optional<std::string> ReadTextFile(const std::string& path);

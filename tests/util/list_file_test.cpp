@@ -60,6 +60,24 @@ TEST_CASE("Reading ends on include cycles and over-long lines") {
         CStringList{std::string(4095, 'x'), "next"});
 }
 
+TEST_CASE("A list file ends at its first Ctrl-Z, as a file read in text mode does") {
+  const CTempFolder folder;
+  folder.Write("other", "o\x1A\r\nx");
+  const struct {
+    std::string_view bytes;
+    CStringList entries;
+  } kCases[] = {
+      {"a\r\nb\r\n\x1A", {"a", "b"}},
+      {"a\x1A z\r\nc", {"a"}},
+      {"\x1A\r\na", {}},
+      {"!include other\r\nc", {"o", "c"}},
+  };
+  for (const auto& [bytes, entries] : kCases) {
+    INFO(bytes);
+    CHECK(Entries(folder.Write("list", bytes)) == entries);
+  }
+}
+
 TEST_CASE("A RECORD file ends its lines with a lone carriage return") {
   const CTempFolder folder;
   CHECK(CRecordList{{}, {{"k", "v"}, {"empty", ""}}}.WriteFile(folder.PathOf("out")));
