@@ -28,8 +28,8 @@ class CHttpRequest {
   CHttpRequest(const CInternetHandle& session, const std::string& server, const std::string& object,
                INTERNET_PORT port)
       : connection_(Connect(session, server, port, INTERNET_SERVICE_HTTP)),
-        request_(HttpOpenRequestA(connection_.Get(), "GET", object.c_str(), nullptr, nullptr,
-                                  nullptr, g_RequestFlags, kContext)) {
+        request_(HttpOpenRequestA(connection_.Get(), "GET", ReplaceAll(object, " ", "%20").c_str(),
+                                  nullptr, nullptr, nullptr, g_RequestFlags, kContext)) {
     HttpAddRequestHeadersA(request_.Get(), kRequestHeaders.data(), kRequestHeaders.size(),
                            HTTP_ADDREQ_FLAG_ADD_IF_NEW);
     Send();
@@ -178,9 +178,9 @@ bool CInternetSessionEx::HttpGet(const std::string& server, const std::string& o
 bool CInternetSessionEx::FtpGet(const std::string& server, const std::string& path,
                                 INTERNET_PORT port, std::string& text) {
   text.clear();
-  const std::string escaped_path = ReplaceAll(path, " ", "%20");
+  // FTP names a file by its plain name: a server would take "%20" for three characters.
   const CInternetHandle connection(Connect(session_, server, port, INTERNET_SERVICE_FTP));
-  const CInternetHandle file(FtpOpenFileA(connection.Get(), escaped_path.c_str(), GENERIC_READ,
+  const CInternetHandle file(FtpOpenFileA(connection.Get(), path.c_str(), GENERIC_READ,
                                           FTP_TRANSFER_TYPE_BINARY, kContext));
   try {
     file.AppendAllTo(text);

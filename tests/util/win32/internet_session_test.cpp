@@ -140,6 +140,11 @@ TEST_CASE("An FTP file comes byte for byte, and one that cannot be opened throws
   CHECK_THROWS_AS(Fetch("ftp://" + Server("DEAD_SERVER")), CInternetException);
 }
 
+TEST_CASE("A blank in a path goes to an HTTP server as %20, and to an FTP server as it is") {
+  CHECK(Holds(Fetch(Http("/echo?a b")), "/echo?a%20b\n"));
+  CHECK(Fetch(Ftp("/a file.txt")) == "one\ntwo\r\n");
+}
+
 TEST_CASE("An error while reading keeps the text, and fails HTTP only when there is none") {
   CHECK(Fetch(Http("/broken")) == "half");
 

@@ -51,7 +51,7 @@ class HttpHandler(http.server.BaseHTTPRequestHandler):
 
 
 def make_ftp_server(folder):
-    (folder / "a%20file.txt").write_bytes(b"one\ntwo\r\n")
+    (folder / "a file.txt").write_bytes(b"one\ntwo\r\n")
     handlers.FTPHandler.authorizer = authorizers.DummyAuthorizer()
     handlers.FTPHandler.authorizer.add_anonymous(str(folder))
     return servers.FTPServer(LOOPBACK, handlers.FTPHandler)
