@@ -29,3 +29,13 @@ CVariant::CVariant(std::string_view text) {
   value_.bstrVal = CBstr(text).Detach();
   value_.vt = VT_BSTR;
 }
+
+CTextArray::CTextArray(std::string_view text) : array_(SafeArrayCreateVector(VT_VARIANT, 0, 1)) {
+  if (!array_) throw std::bad_alloc();
+  LONG index = 0;
+  // The array copies the VARIANT, text included.
+  if (FAILED(SafeArrayPutElement(array_, &index, &CVariant(text).Get()))) {
+    SafeArrayDestroy(array_);
+    throw std::bad_alloc();
+  }
+}

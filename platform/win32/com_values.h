@@ -23,6 +23,7 @@ class CBstr {
   ~CBstr() { SysFreeString(text_); }
 
   BSTR Get() const { return text_; }
+  std::wstring_view Wide() const { return {text_, SysStringLen(text_)}; }
   std::string Text() const { return BstrText(text_); }
 
   // For an out parameter. Frees the text held so far.
@@ -50,4 +51,18 @@ class CVariant {
 
  private:
   VARIANT value_{};
+};
+
+// A SAFEARRAY of one VARIANT that holds a text, as IHTMLDocument2::write takes it.
+class CTextArray {
+ public:
+  explicit CTextArray(std::string_view text);
+  CTextArray(const CTextArray&) = delete;
+  CTextArray& operator=(const CTextArray&) = delete;
+  ~CTextArray() { SafeArrayDestroy(array_); }
+
+  SAFEARRAY* Get() const { return array_; }
+
+ private:
+  SAFEARRAY* array_ = nullptr;
 };

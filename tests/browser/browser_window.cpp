@@ -184,6 +184,6 @@ std::function<void()> CBrowserWindow::EventStep(DISPID event,
   return [=, this] {
     const ComPtr<IWebBrowser2> browser =
         frame->is_embedded ? MakeFrameBrowser(state_, frame) : state_->browser;
-    FireBrowserEvent(*state_, event, browser.Get(), frame->url);
+    FireBrowserEvent(*state_, event, browser.Get(), frame->url, frame->source.status);
   };
 }

@@ -68,7 +68,7 @@ class CBrowserWindow : private CWindow {
   const CFrame& Top() const { return *state_->top; }
   std::string BodyText() const;
 
-  // The HTML that replaced the body of the current page.
+  // The HTML that replaced the body of the current page, or that was written into it anew.
   std::optional<std::string> WrittenBody() const { return Top().written_body; }
 
   // Every address that the whole window has been sent to.
@@ -89,6 +89,9 @@ class CBrowserWindow : private CWindow {
   // document model with its QueryInterface.
   void RefuseCall(int n, Refusal refusal = Refusal::kFail);
   bool HasRefused() const { return state_->has_refused; }
+
+  // Makes every document refuse to be changed, through its body or by writing it anew.
+  void RefuseChanges() { state_->refuses_changes = true; }
 
  private:
   using Steps = std::deque<std::function<void()>>;

@@ -109,3 +109,51 @@ TEST_CASE("the document model counts its references and refuses the chosen call"
   CHECK(window.WrittenBody() == "<b>new</b>");
   CHECK(window.BodyText() == "new");
 }
+
+TEST_CASE("a frameset's body is fixed, and writing the document anew replaces it whole") {
+  CWeb web;
+  web.Add("http://a.example/", "<frameset><frame src='http://b.example/'></frameset>");
+  web.Add("http://b.example/", "framed");
+  CBrowserWindow window(web);
+  window.Visit("http://a.example/");
+  ComPtr<IDispatch> dispatch;
+  REQUIRE(window.Browser()->get_Document(&dispatch) == S_OK);
+  const auto document = QueryAs<IHTMLDocument2>(dispatch.Get());
+  ComPtr<IHTMLElement> body;
+  REQUIRE(document->get_body(&body) == S_OK);
+  CHECK(FAILED(body->put_innerHTML(CBstr("<b>new</b>").Get())));
+  CHECK(window.Top().frames.size() == 1);
+
+  CVariant none;
+  ComPtr<IDispatch> opened;
+  CHECK(document->open(CBstr("text/html").Get(), none.Get(), none.Get(), none.Get(), &opened) ==
+        S_OK);
+  CHECK(document->write(CTextArray("<p>new</p>").Get()) == S_OK);
+  CHECK(document->close() == S_OK);
+  CHECK(window.Top().frames.empty());
+  CHECK(window.BodyText() == "new");
+  CHECK(window.WrittenBody() == "<p>new</p>");
+}
+
+TEST_CASE("an error status shows the server's page, or else the browser's own") {
+  CWeb web;
+  web.Add("http://a.example/", "sorry", Progress::kCompletes, 404);
+  web.Add("http://b.example/", "", Progress::kCompletes, 500);
+  CBrowserWindow window(web);
+  const auto recorder = MakeComObject<CEventRecorder>(window);
+  const struct {
+    std::string url, document_url, text;
+  } cases[] = {
+      {"http://a.example/", "http://a.example/", "sorry"},
+      {"http://b.example/", "res://shdoclc.dll/http_500.htm#http://b.example/",
+       "The page cannot be displayed"},
+      {"http://c.example/", "res://shdoclc.dll/dnserror.htm#http://c.example/",
+       "The page cannot be displayed"},
+  };
+  for (const auto& [url, document_url, text] : cases) {
+    window.Visit(url);
+    CHECK(recorder->TakeEvents() == "before begin error arrived fetched complete");
+    CHECK(window.Top().document_url == document_url);
+    CHECK(window.BodyText() == text);
+  }
+}

@@ -1,5 +1,7 @@
 #include "tests/browser/document_model.h"
 
+#include <set>
+
 #include "platform/win32/com_values.h"
 #include "refusing_bases.h"
 #include "tests/browser/html/encoding.h"
@@ -11,6 +13,21 @@ std::wstring_view TextOf(BSTR text) { return {text, SysStringLen(text)}; }
 
 // The document model gives a null BSTR for an empty text.
 BSTR NewText(std::wstring_view text) { return text.empty() ? nullptr : CBstr(text).Detach(); }
+
+// Setting innerHTML fails on these. A document's body is a BODY or a FRAMESET.
+const std::set<std::wstring_view> kFixedContentElements = {
+    L"col",   L"colgroup", L"frameset", L"html",  L"head",  L"style",
+    L"table", L"tbody",    L"tfoot",    L"thead", L"title", L"tr"};
+
+// Unknown runtime error, as the browser gives it for a property that it cannot set.
+constexpr HRESULT kCannotSet = static_cast<HRESULT>(0x800A0258);
+
+// The written HTML is the whole document now, and shows at once. No frame of it is loaded.
+void ShowWritten(CFrame& frame) {
+  frame.page = ParseHtml(*frame.open_stream);
+  frame.frames.clear();
+  frame.written_body = ToUtf8(*frame.open_stream);
+}
 
 // A view of one frame through one interface that derives from IDispatch.
 template <typename Interface, typename... Others>
@@ -65,7 +82,8 @@ class CBody : public RefusingIHTMLElement<CFrameView<IHTMLElement>> {
   }
 
   STDMETHODIMP put_innerHTML(BSTR html) override {
-    if (!State()->AdmitCall()) return E_FAIL;
+    if (!State()->AdmitCall() || State()->refuses_changes) return E_FAIL;
+    if (kFixedContentElements.contains(frame_->page.body.element)) return kCannotSet;
     CHtmlBody body = ParseHtml(TextOf(html)).body;
     body.background = frame_->page.body.background;  // The element keeps its own attributes.
     frame_->page.body = std::move(body);
@@ -173,6 +191,9 @@ class CDocument : public CDocumentBase {
   using CDocumentBase::CDocumentBase;
 
   STDMETHODIMP get_title(BSTR* title) override { return AnswerText(title, frame_->page.title); }
+  STDMETHODIMP get_URL(BSTR* url) override {
+    return AnswerText(url, FromUtf8(frame_->document_url));
+  }
   STDMETHODIMP get_charset(BSTR* name) override { return AnswerText(name, frame_->page.charset); }
   STDMETHODIMP get_body(IHTMLElement** body) override { return AnswerView<CBody>(body); }
 
@@ -190,6 +211,42 @@ class CDocument : public CDocumentBase {
 
   STDMETHODIMP EnumObjects(DWORD kinds, IEnumUnknown** objects) override {
     return kinds == OLECONTF_EMBEDDINGS ? AnswerView<CEmbeddedObjects>(objects) : E_NOTIMPL;
+  }
+
+  // Opening empties the document, frameset and frames included, as the first write shows.
+  STDMETHODIMP open(BSTR type, VARIANT, VARIANT, VARIANT, IDispatch** opened) override {
+    if (!opened) return E_POINTER;
+    *opened = nullptr;
+    if (!State()->AdmitCall() || State()->refuses_changes) return E_FAIL;
+    if (SysStringLen(type) > 0 && ToLowerAscii(TextOf(type)) != L"text/html") return E_NOTIMPL;
+    frame_->open_stream.emplace();
+    QueryInterface(IID_PPV_ARGS(opened));
+    return S_OK;
+  }
+
+  // Without open, a write opens the document itself.
+  STDMETHODIMP write(SAFEARRAY* texts) override {
+    if (!texts || SafeArrayGetDim(texts) != 1) return E_INVALIDARG;
+    if (!State()->AdmitCall() || State()->refuses_changes) return E_FAIL;
+    if (!frame_->open_stream) frame_->open_stream.emplace();
+    LONG first = 0, last = -1;
+    SafeArrayGetLBound(texts, 1, &first);
+    SafeArrayGetUBound(texts, 1, &last);
+    for (LONG i = first; i <= last; ++i) {
+      CVariant text;
+      if (FAILED(SafeArrayGetElement(texts, &i, &text.Get()))) return E_INVALIDARG;
+      if (text.Get().vt == VT_BSTR) *frame_->open_stream += TextOf(text.Get().bstrVal);
+    }
+    ShowWritten(*frame_);
+    return S_OK;
+  }
+
+  STDMETHODIMP close() override {
+    if (!State()->AdmitCall()) return E_FAIL;
+    if (!frame_->open_stream) return S_OK;
+    ShowWritten(*frame_);
+    frame_->open_stream.reset();
+    return S_OK;
   }
 };
 

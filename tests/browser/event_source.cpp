@@ -35,11 +35,11 @@ void Invoke(const CWindowState& state, DISPID event, std::vector<VARIANT> argume
 }  // namespace
 
 void FireBrowserEvent(const CWindowState& state, DISPID event, IDispatch* browser,
-                      const std::string& url) {
+                      const std::string& url, int http_status) {
   const CBstr url_text(FromUtf8(url));
   VARIANT url_value = Pointing(VT_BSTR, url_text.Get());
   CVariant empty_value;
-  CVariant status(kResourceNotFound);
+  CVariant status(http_status >= 400 ? http_status : kResourceNotFound);
   VARIANT_BOOL cancel_value = VARIANT_FALSE;
 
   const VARIANT source = Pointing(VT_DISPATCH, browser);

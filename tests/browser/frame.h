@@ -12,11 +12,15 @@
 // One loaded document: a window's whole page, or a frame in it.
 struct CFrame {
   std::string url;
+  std::string document_url;  // The document's own: the browser's error page has one of its own.
   READYSTATE ready_state = READYSTATE_LOADING;
   bool is_embedded = false;
-  bool has_failed = false;  // Then it shows the browser's error page.
+  bool has_failed = false;  // Then it shows the server's page for its status, or the browser's.
   CWebPage source;
   CHtmlPage page;
   std::vector<std::shared_ptr<CFrame>> frames;
-  std::optional<std::string> written_body;  // The HTML that last replaced the body, as UTF-8.
+
+  // The HTML that last replaced the body, or was written into the document anew, as UTF-8.
+  std::optional<std::string> written_body;
+  std::optional<std::wstring> open_stream;  // What has been written since the document was opened.
 };

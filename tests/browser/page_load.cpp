@@ -16,6 +16,18 @@ constexpr int kMostFrames = 500;
 
 constexpr char kBlankUrl[] = "about:blank";
 constexpr char kErrorPage[] = "<title>Cannot find server</title>The page cannot be displayed";
+constexpr int kLeastErrorStatus = 400;
+
+bool HasText(const CWebPage& page) {
+  return page.html.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+// As the browser names its own pages: a resource of its library, with the failed address after it.
+std::string ErrorPageAddress(const std::string& url, int status) {
+  const std::string page =
+      status >= kLeastErrorStatus ? FormatText("http_%d.htm", status) : std::string("dnserror.htm");
+  return "res://shdoclc.dll/" + page + "#" + url;
+}
 
 std::wstring Resolve(const std::wstring& base, const std::wstring& address) {
   if (address.empty()) return base;
@@ -48,8 +60,14 @@ class CPageLoader {
     auto frame = std::make_shared<CFrame>();
     frame->url = url;
     frame->is_embedded = !ancestors_.empty();
-    frame->has_failed = !source;
-    frame->source = std::move(source).value_or(CWebPage{kErrorPage});
+    frame->has_failed = !source || source->status >= kLeastErrorStatus;
+    frame->document_url = url;
+    if (frame->has_failed && (!source || !HasText(*source))) {
+      if (!source) source = CWebPage();
+      source->html = kErrorPage;
+      frame->document_url = ErrorPageAddress(url, source->status);
+    }
+    frame->source = std::move(*source);
     frame->page = ReadHtml(frame->source.html);
     if (ancestors_.size() < kDeepestFrame) LoadFramesOf(*frame);
     return frame;

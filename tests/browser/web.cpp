@@ -17,13 +17,14 @@ std::optional<CWebPage> ReadWebPage(const std::filesystem::path& file) {
   return CWebPage{.html = std::move(*html), .file = file};
 }
 
-void CWeb::Add(const std::string& url, std::string html, Progress progress) {
-  Store(url, {std::move(html), progress});
+void CWeb::Add(const std::string& url, std::string html, Progress progress, int status) {
+  Store(url, {.html = std::move(html), .progress = progress, .status = status});
 }
 
-void CWeb::AddFile(const std::string& url, const std::filesystem::path& file) {
+void CWeb::AddFile(const std::string& url, const std::filesystem::path& file, int status) {
   std::optional<CWebPage> page = ReadWebPage(file);
   if (!page) throw std::runtime_error("cannot read " + file.string());
+  page->status = status;
   Store(url, std::move(*page));
 }
 

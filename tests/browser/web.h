@@ -15,10 +15,13 @@ enum class Progress {
   kStallsInteractive,  // It counts as loaded, but not as complete.
 };
 
+inline constexpr int kHttpOk = 200;
+
 struct CWebPage {
   std::string html;
   Progress progress = Progress::kCompletes;
   std::filesystem::path file = {};  // Where the HTML came from, if from a file.
+  int status = kHttpOk;  // From 400 on the load fails, and HTML of any text is the server's page.
 };
 
 // Nothing for a file that cannot be read. Its name need not fit the system code page.
@@ -30,11 +33,12 @@ std::optional<CWebPage> ReadWebPage(const std::filesystem::path& file);
 class CWeb {
  public:
   // Both replace the page that the address had.
-  void Add(const std::string& url, std::string html, Progress progress = Progress::kCompletes);
+  void Add(const std::string& url, std::string html, Progress progress = Progress::kCompletes,
+           int status = kHttpOk);
 
   // Frames with a relative address that the web lacks are looked for beside the file.
   // Throws std::runtime_error for a file that cannot be read.
-  void AddFile(const std::string& url, const std::filesystem::path& file);
+  void AddFile(const std::string& url, const std::filesystem::path& file, int status = kHttpOk);
 
   std::optional<CWebPage> Fetch(const std::string& url) const;
 

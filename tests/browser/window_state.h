@@ -25,6 +25,7 @@ struct CWindowState {
   int calls_until_refusal = 0;
   Refusal refusal = Refusal::kFail;
   bool has_refused = false;
+  bool refuses_changes = false;  // To every change of a document.
 
   // Counts one call of the document model, and tells whether to answer it.
   bool AdmitCall() {

@@ -41,13 +41,14 @@ void SavePage(const CFrame& page, int number, const std::filesystem::path& folde
 
 void VisitEach(std::span<const CListedPage> pages, const std::filesystem::path& out_folder) {
   CWeb web;
-  for (const auto& [url, file] : pages) web.AddFile(url, file);  // One page may frame another.
+  for (const auto& [url, file, status] : pages)
+    web.AddFile(url, file, status);  // One may frame another.
   CBrowserWindow window(web);
   if (window.LoadRegisteredHelpers() == 0) throw std::runtime_error("no add-in could be loaded");
 
   int number = 0;
-  for (const auto& [url, file] : pages) {
-    web.AddFile(url, file);  // An address may come again with another file.
+  for (const auto& [url, file, status] : pages) {
+    web.AddFile(url, file, status);  // An address may come again with another file.
     window.Visit(url);
     if (!out_folder.empty()) SavePage(window.Top(), ++number, out_folder);
     std::puts(ResultLine(window.Top()).c_str());

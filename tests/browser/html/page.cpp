@@ -95,7 +95,10 @@ class CPageParser {
     } else if (tag.name == L"base" && page_.base_address.empty()) {
       page_.base_address = Trimmed(tag.Attribute(L"href"));
     } else if (tag.name == L"body") {
+      has_body_tag_ = true;
       page_.body.background = tag.Attribute(L"background");
+    } else if (tag.name == L"frameset" && !has_body_tag_) {
+      page_.body.element = L"frameset";
     } else if (tag.name == L"img") {
       page_.body.image_texts.push_back(tag.Attribute(L"alt"));
     } else if (tag.name == L"frame" || tag.name == L"iframe") {
@@ -118,6 +121,7 @@ class CPageParser {
   CHtmlScanner scanner_;
   CShownText body_text_;
   CHtmlPage page_;
+  bool has_body_tag_ = false;
 };
 
 CHtmlPage ParseAs(std::wstring charset, std::wstring_view html) {

@@ -11,6 +11,7 @@ struct CMetaElement {
 
 // What a page's body shows. No script runs and no style sheet applies.
 struct CHtmlBody {
+  std::wstring element = L"body";         // Or "frameset", for a page of frames.
   std::wstring text;                      // A line for each block, with CR LF between the lines.
   std::wstring background;                // The address of the background image.
   std::vector<std::wstring> image_texts;  // One for each image; it may be empty.
