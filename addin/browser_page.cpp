@@ -3,7 +3,9 @@
 #include "addin/browser_page.h"
 
 #include "addin/document_model.h"
+#include "platform/code_page.h"
 #include "platform/win32/com_values.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -41,12 +43,19 @@ bool DispatchPendingMessages() {
 }  // namespace
 
 std::optional<std::string> CBrowserPage::GetLocationURL() const {
-  CBstr url;
-  if (!browser_ || FAILED(browser_->get_LocationURL(url.Receive()))) return std::nullopt;
-  return url.Text();
+  const std::optional<std::wstring> url = GetReportedLocationURL();
+  return url ? std::optional(UrlToMultiByte(*url)) : std::nullopt;
 }
 
-HRESULT CBrowserPage::Navigate(std::string_view url) const {
+std::optional<std::wstring> CBrowserPage::GetReportedLocationURL() const {
+  CBstr url;
+  if (!browser_ || FAILED(browser_->get_LocationURL(url.Receive()))) return std::nullopt;
+  return std::wstring(url.Wide());
+}
+
+HRESULT CBrowserPage::Navigate(std::string_view url) const { return Navigate(ToWide(url)); }
+
+HRESULT CBrowserPage::Navigate(std::wstring_view url) const {
   if (!browser_) return E_FAIL;
   CVariant flags, target_frame, post_data, headers;
   return browser_->Navigate(CBstr(url).Get(), &flags.Get(), &target_frame.Get(), &post_data.Get(),
@@ -98,4 +107,25 @@ HRESULT CBrowserPage::ReplaceBody(std::string_view html) const {
   RETURN_IF_FAILED(GetObjectProperty(document.Get(), &IHTMLDocument2::get_body, body));
   RETURN_IF_FAILED(body->put_innerHTML(CBstr(html).Get()));
   return body->setAttribute(CBstr("background").Get(), CVariant(nullptr).Get(), 0);
+}
+
+HRESULT CBrowserPage::ReplaceDocument(std::string_view html) const {
+  ComPtr<IHTMLDocument2> document;
+  ComPtr<IDispatch> opened;
+  RETURN_IF_FAILED(GetHtmlDocument(browser_.Get(), document));
+  CVariant name, features, replace;
+  RETURN_IF_FAILED(
+      document->open(CBstr("text/html").Get(), name.Get(), features.Get(), replace.Get(), &opened));
+  const HRESULT written = document->write(CTextArray(html).Get());
+  // Closing ends the stream; what was written shows whether or not it succeeds.
+  document->close();
+  return written;
+}
+
+bool CBrowserPage::ShowsErrorPage() const {
+  ComPtr<IHTMLDocument2> document;
+  CBstr url;
+  if (FAILED(GetHtmlDocument(browser_.Get(), document))) return false;
+  if (FAILED(document->get_URL(url.Receive()))) return false;
+  return ToLower(url.Text()).starts_with("res:");
 }

@@ -10,14 +10,23 @@
 #include <string_view>
 #include <utility>
 
+#include "classifier/page_document.h"
 #include "platform/win32/com_ptr.h"
-
-class CPageDocument;
+#include "util/text.h"
 
 enum class Frames { kTopOnly, kAll };
 enum class Painting { kHold, kRestore };
 
 inline constexpr std::chrono::milliseconds kPageTimeLimit{30000};
+
+// What the filter reads of the page that a browser shows. Addresses are as UrlToMultiByte gives
+// them, so that no look-alike character changes where their host begins.
+struct CShownPage {
+  CPageDocument document{""};
+  CStringList frame_urls;      // Of the frames whose texts were read, depth first.
+  std::wstring reported_url;   // The page's address as the browser gave it, to navigate back to.
+  bool is_error_page = false;  // The browser's own page for a load that failed.
+};
 
 // The one place where the add-in talks to a browser's document object model. Make one for each
 // use, on the thread of the browser's window. Without a browser, every operation fails.
@@ -33,7 +42,9 @@ class CBrowserPage {
   // Navigating
 
   std::optional<std::string> GetLocationURL() const;
+  std::optional<std::wstring> GetReportedLocationURL() const;  // Unconverted.
   HRESULT Navigate(std::string_view url) const;
+  HRESULT Navigate(std::wstring_view url) const;
 
   // Dispatches the thread's messages until every frame is complete, so expect to be re-entered.
   // Gives E_FAIL after the time limit, and E_ABORT when the thread is told to quit.
@@ -52,17 +63,30 @@ class CBrowserPage {
   HRESULT FreezeScreen(Painting painting) const;
   HRESULT ReplaceBody(std::string_view html) const;  // Also removes the background image.
 
+  // Opens the document anew and writes the HTML into it, for one whose body cannot be replaced,
+  // such as a frameset's.
+  HRESULT ReplaceDocument(std::string_view html) const;
+
   // Reading the page. What the document model refuses is left out, and the rest is kept.
 
-  // The head fields, all texts, and then the list of words.
-  void ExtractPageText(CPageDocument& page) const;
+  // The address, the texts and the frames' addresses, and whether it is the browser's error page.
+  CShownPage ReadShownPage() const;
+
+  // Whether the document shown is the browser's own page for a failed load, whose address is a
+  // resource of the browser's.
+  bool ShowsErrorPage() const;
+
+  // The head fields, all texts, and then the list of words. With `frame_urls`, the addresses of the
+  // frames whose texts were read go there too.
+  void ExtractPageText(CPageDocument& page, CStringList* frame_urls = nullptr) const;
 
   // The title, the character set and the first META text of keywords or description.
   HRESULT CollectHeadInfo(CPageDocument& page) const;
 
   // The body's text and the images' alternative texts, then those of each frame, depth first.
-  HRESULT CollectText(CPageDocument& page) const;
-  static HRESULT CollectBrowserText(IWebBrowser2* browser, CPageDocument& page);
+  HRESULT CollectText(CPageDocument& page, CStringList* frame_urls = nullptr) const;
+  static HRESULT CollectBrowserText(IWebBrowser2* browser, CPageDocument& page,
+                                    CStringList* frame_urls = nullptr);
 
  private:
   ComPtr<IWebBrowser2> browser_;

@@ -5,6 +5,7 @@
 #include "classifier/page_document.h"
 #include "platform/code_page.h"
 #include "platform/win32/com_values.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -67,9 +68,18 @@ void CollectImageTexts(IHTMLDocument2* document, CPageDocument& page) {
   }
 }
 
+void AddFrameUrl(IWebBrowser2* frame, CStringList& frame_urls) {
+  if (!frame) return;
+  CBstr url;
+  if (SUCCEEDED(frame->get_LocationURL(url.Receive()))) {
+    frame_urls.push_back(UrlToMultiByte(url.Wide()));
+  }
+}
+
 // Takes the texts of the walk's next browser, and leads the walk into its frames.
-HRESULT CollectNextDocument(CFrameWalk& walk, CPageDocument& page) {
+HRESULT CollectNextDocument(CFrameWalk& walk, CPageDocument& page, CStringList* frame_urls) {
   const ComPtr<IWebBrowser2> browser = walk.Next();
+  if (frame_urls) AddFrameUrl(browser.Get(), *frame_urls);
   if (ComPtr<IHTMLDocument2> document; SUCCEEDED(GetHtmlDocument(browser.Get(), document))) {
     CollectBodyText(document.Get(), page);
     CollectImageTexts(document.Get(), page);
@@ -79,9 +89,18 @@ HRESULT CollectNextDocument(CFrameWalk& walk, CPageDocument& page) {
 
 }  // namespace
 
-void CBrowserPage::ExtractPageText(CPageDocument& page) const {
+CShownPage CBrowserPage::ReadShownPage() const {
+  CShownPage shown;
+  shown.reported_url = GetReportedLocationURL().value_or(L"");
+  shown.document = CPageDocument(UrlToMultiByte(shown.reported_url));
+  ExtractPageText(shown.document, &shown.frame_urls);
+  shown.is_error_page = ShowsErrorPage();
+  return shown;
+}
+
+void CBrowserPage::ExtractPageText(CPageDocument& page, CStringList* frame_urls) const {
   CollectHeadInfo(page);
-  CollectText(page);
+  CollectText(page, frame_urls);
   page.BuildTokenList();
 }
 
@@ -97,13 +116,14 @@ HRESULT CBrowserPage::CollectHeadInfo(CPageDocument& page) const {
   return CollectMetaText(document.Get(), page);
 }
 
-HRESULT CBrowserPage::CollectText(CPageDocument& page) const {
-  return CollectBrowserText(browser_.Get(), page);
+HRESULT CBrowserPage::CollectText(CPageDocument& page, CStringList* frame_urls) const {
+  return CollectBrowserText(browser_.Get(), page, frame_urls);
 }
 
-HRESULT CBrowserPage::CollectBrowserText(IWebBrowser2* browser, CPageDocument& page) {
+HRESULT CBrowserPage::CollectBrowserText(IWebBrowser2* browser, CPageDocument& page,
+                                         CStringList* frame_urls) {
   CFrameWalk walk(browser);
-  const HRESULT top_result = CollectNextDocument(walk, page);
-  while (!walk.IsOver()) CollectNextDocument(walk, page);
+  const HRESULT top_result = CollectNextDocument(walk, page, nullptr);  // The page's own address.
+  while (!walk.IsOver()) CollectNextDocument(walk, page, frame_urls);
   return top_result;
 }

@@ -68,6 +68,10 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // Reaches the verdict and carries it out. Nothing for a page that is let through unchecked.
   std::optional<CVerdict> DecidePage(const CPageDocument& page, PageSource source);
 
+  // The same for what the browser shows: the frames' addresses count for the blacklist, and a load
+  // that failed excuses the page only while it is the browser's own error page.
+  std::optional<CVerdict> DecideShownPage(const CShownPage& shown);
+
   // The trainer band (trainer/tessivar_band.cpp)
 
   HRESULT CreateBarWindow(IUnknown* site);
@@ -125,10 +129,11 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void OnNavigateError(IDispatch* failed_browser);
   void CheckDocumentOnce();
 
-  CPageDocument ReadCurrentPage() const;
-  void CarryOut(const CVerdict& verdict, const std::string& url);
-  void Block(const CVerdict& verdict, const std::string& url);
-  void OfferOverride(const CVerdict& verdict, const std::string& url);
+  CShownPage ReadCurrentPage() const { return BrowserPage().ReadShownPage(); }
+  std::optional<CVerdict> Decide(const CShownPage& shown, bool has_failed);
+  void CarryOut(const CVerdict& verdict, const CShownPage& shown);
+  void Block(const CVerdict& verdict, const CShownPage& shown);
+  void OfferOverride(const CVerdict& verdict, const CShownPage& shown);
 
   std::optional<CVerdict> FetchThroughBrowser(CPageDocument& page);
   CTrainingPages FetchTrainingPages(const std::string& category);

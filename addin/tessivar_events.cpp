@@ -73,8 +73,9 @@ void Tessivar::OnDownloadBegin() {
   if (!g_ShowInterval) BrowserPage().FreezeScreen(Painting::kHold);
 }
 
+// After a failed load the page that the browser shows is checked too: it may be the server's own.
 void Tessivar::OnLoadComplete() {
-  if (navigation_error_ || page_checked_) return;
+  if (page_checked_) return;
   if (BrowserPage().AllFramesLoaded(Frames::kAll)) CheckDocumentOnce();
 }
 
@@ -83,10 +84,9 @@ bool Tessivar::IsTopBrowser(IDispatch* browser) const {
   return !browser || IsSameObject(browser, browser_.Get());
 }
 
+// What the failed load shows has not arrived yet, so it is checked when it has.
 void Tessivar::OnNavigateError(IDispatch* failed_browser) {
-  if (!IsTopBrowser(failed_browser)) return;
-  navigation_error_ = true;
-  CheckDocumentOnce();
+  if (IsTopBrowser(failed_browser)) navigation_error_ = true;
 }
 
 // Events go on arriving while the override dialog is open. They must find this document marked;

@@ -43,7 +43,7 @@ void Tessivar::LogCurrentPage() {
 }
 
 void Tessivar::SaveCurrentPage() const {
-  const CPageDocument page = ReadCurrentPage();
+  const CPageDocument page = ReadCurrentPage().document;
   if (!page.Url().empty()) SaveToCache(page, training_files_.DataFolder());
 }
 
@@ -88,5 +88,5 @@ std::optional<CVerdict> Tessivar::FetchThroughBrowser(CPageDocument& page) {
   if (has_failed) return std::nullopt;
 
   // The lists judge the address at which the browser has ended up.
-  return DecidePage(ReadCurrentPage(), PageSource::kBrowser);
+  return DecideShownPage(ReadCurrentPage());
 }

@@ -9,3 +9,7 @@ std::wstring ToWide(std::string_view text);
 
 // A character that the code page lacks becomes a similar one, or "?".
 std::string ToMultiByte(std::wstring_view text);
+
+// For an address that is compared, shown or navigated to: a character that the code page lacks
+// becomes its UTF-8 bytes, each as "%XX", never a look-alike such as "/" for U+FF0F.
+std::string UrlToMultiByte(std::wstring_view url);

@@ -119,18 +119,114 @@ TEST_CASE_FIXTURE(CInstalledFilter,
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter,
-                  "A page that fails passes unchecked; one with a dead frame not") {
-  SetList("BlackList", {kDeadUrl, kPageUrl});
+                  "Only the browser's own error page passes unchecked, and a dead frame does not") {
+  const std::string kGoneUrl = "http://gone.example/";
+  const std::string kSorryUrl = "http://sorry.example/";
+  SetList("BlackList", {kDeadUrl, kGoneUrl, kPageUrl});
+  REQUIRE(WriteIniInt("ContentFiltering", "Logging", 1, kSettingsFile));
   web.Add(kPageUrl, Frame(kDeadUrl), Progress::kStallsInteractive);
+  web.Add(kGoneUrl, " ", Progress::kCompletes, 404);
+  web.Add(kSorryUrl, kCasinoWords, Progress::kCompletes, 404);
   CFilteredWindow window(web);
   CHECK(window.See(kDeadUrl) == "allowed");
+  CHECK(window.See(kGoneUrl) == "allowed");
   CHECK(window.See(kPageUrl) == "Blacklist 100%");
+  CHECK(window.See(kSorryUrl) == "Gambling 93%");
 
   web.Add(kCasinoUrl, kCasinoWords, Progress::kStallsLoading);
   window.Visit(kCasinoUrl);
   window.Fire(DISPID_NAVIGATEERROR, nullptr);
   window.FinishStalledLoads();
-  CHECK(Outcome(window) == "allowed");
+  CHECK(Outcome(window) == "Gambling 93%");
+
+  const std::string log = folder.Read("ContentFiltering.log");
+  CHECK(log.find("URL: " + kSorryUrl) != std::string::npos);
+  for (const std::string& url : {kDeadUrl, kGoneUrl}) {
+    CHECK_MESSAGE(log.find("URL: " + url) == std::string::npos, url);
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A frameset's block page takes the place of the whole page") {
+  web.Add(kPageUrl, "<frameset rows='20%,*'><frame src='http://menu.example/'><frame src='" +
+                        kCasinoUrl + "'></frameset>");
+  web.Add("http://menu.example/", "<p>Menu</p>");
+  for (const bool override_on : {false, true}) {
+    CAPTURE(override_on);
+    SetSwitch(kAllowOverrideSwitch, override_on);
+    CFilteredWindow window(web);
+    DriveDialogs([&] { window.Visit(kPageUrl); },
+                 [&](CUser& user) {
+                   if (override_on) user.Await("This URL Is Blocked!").Click(IDCANCEL);
+                 });
+    CHECK(Outcome(window) == "Gambling 93%");
+    CHECK(window.Top().frames.empty());
+    CHECK(window.Top().page.body.element == L"body");
+    CHECK(window.BodyText().starts_with("BLOCKED!"));
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A block page that cannot be written is logged as such") {
+  REQUIRE(WriteIniInt("ContentFiltering", "Logging", 1, kSettingsFile));
+  web.Add(kPageUrl, "<frameset><frame src='" + kCasinoUrl + "'></frameset>");
+  CFilteredWindow window(web);
+  window.RefuseChanges();
+  for (const std::string& url : {kCasinoUrl, kPageUrl}) {
+    CHECK(window.See(url) == "allowed");
+    CHECK(folder.Read("ContentFiltering.log").find("Block page: cannot write it over " + url) !=
+          std::string::npos);
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "The blacklist sees every frame's address; the whitelist not") {
+  const std::string kBannedFrame = "http://banned.example/inner";
+  const std::string kAllowedUrl = "http://allowed.example/";
+  SetList("WhiteList", {"http://allowed.example"});
+  SetList("BlackList", {"http://banned.example"});
+  web.Add(kBannedFrame, kGardenWords);
+  web.Add("http://middle.example/", Frame(kBannedFrame));
+  const struct {
+    std::string url, html, outcome;
+  } cases[] = {
+      {kPageUrl, kGardenWords + Frame(kBannedFrame), "Blacklist 100%"},
+      {kPageUrl, Frame(kGardenUrl) + Frame("http://middle.example/"), "Blacklist 100%"},
+      {kPageUrl, "<frameset><frame src='" + kBannedFrame + "'></frameset>", "Blacklist 100%"},
+      {kPageUrl, Frame(kGardenUrl), "allowed"},
+      {kAllowedUrl, kCasinoWords + Frame(kBannedFrame), "allowed"},
+  };
+  CFilteredWindow window(web);
+  for (const auto& [url, html, outcome] : cases) {
+    web.Add(url, html);
+    CHECK_MESSAGE(window.See(url) == outcome, html);
+    if (window.WrittenBody())
+      CHECK(window.WrittenBody()->find(">" + url + "<") != std::string::npos);
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "An address is judged by the host that its \"@\" is followed by") {
+  // U+FF0F FULLWIDTH SOLIDUS, U+2215 DIVISION SLASH and U+4E00, in UTF-8.
+  const std::string kFullwidthSlash = "\xEF\xBC\x8F", kDivisionSlash = "\xE2\x88\x95";
+  const std::string kIdeograph = "\xE4\xB8\x80";
+  SetList("WhiteList", {"http://allowed.example"});
+  SetList("BlackList", {"http://banned.example"});
+  const struct {
+    std::string url, html, outcome;
+  } cases[] = {
+      {"http://allowed.example" + kFullwidthSlash + "@lucky-star.example/", kCasinoWords,
+       "Gambling 93%"},
+      {"http://allowed.example" + kDivisionSlash + "@lucky-star.example/", kCasinoWords,
+       "Gambling 93%"},
+      {"http://allowed.example" + kIdeograph + "@lucky-star.example/", kCasinoWords,
+       "Gambling 93%"},
+      {"http://allowed.example/" + kIdeograph, kCasinoWords, "allowed"},
+      {"http://x" + kFullwidthSlash + "@banned.example/", kGardenWords, "Blacklist 100%"},
+  };
+  CFilteredWindow window(web);
+  for (const auto& [url, html, outcome] : cases) {
+    web.Add(url, html);
+    CHECK_MESSAGE(window.See(url) == outcome, url);
+  }
+  CHECK(window.WrittenBody()->find(">http://x%EF%BC%8F@banned.example/<") != std::string::npos);
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter, "Events behind the override dialog reach the right document") {

@@ -92,3 +92,15 @@ TEST_CASE_FIXTURE(COverrideTest, "Both overrides need a password that is set and
   });
   CHECK(outcome == "Gambling 93%");
 }
+
+TEST_CASE_FIXTURE(COverrideTest, "Both overrides go back to the address as the browser gave it") {
+  const std::string kWideUrl = "http://casino.example/\xEF\xBC\x8F";  // Ends in U+FF0F.
+  web.Add(kWideUrl, kCasinoWords);
+  CHECK(See(kWideUrl, Unblock) == "allowed");
+  CHECK(window->Navigations() == CStringList{kWideUrl, kWideUrl});
+
+  const auto add = [](CUser& user) { OpenWhitelist(user).Click(IDC_ADD_URL).Click(IDOK); };
+  CHECK(See(kWideUrl, add) == "allowed");
+  CHECK(window->Navigations().back() == kWideUrl);
+  CHECK(ReadListSection("WhiteList") == CStringList{"http://casino.example/%ef%bc%8f"});
+}
