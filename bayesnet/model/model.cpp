@@ -49,6 +49,7 @@ CVariable* CBayesNetModel::AddVariable(std::string_view name, const CVariableOpt
   auto created = CreateVariable(name, next_index_, options.user_values, options.distribution);
   if (!created) return nullptr;
   CVariable* variable = variables_.emplace_back(std::move(created)).get();
+  variable->model_ = this;
   ++next_index_;
   unconnected_.push_back(variable);
   by_name_[name] = variable;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "bayesnet/model/model.h"
 #include "util/text.h"
 
 CVariable::CVariable(std::string_view name, int index, CUserValues user_values)
@@ -20,11 +21,17 @@ CState& CVariable::AddState(std::string_view name, CState::Interval interval) {
 
 void CVariable::DeleteAllStates() {
   SetObserved(nullptr);
-  RemoveProbabilityEntriesMentioning({this}, ExplicitEntries::kRemove);
-  CVariableList neighbours = GetParents();
-  neighbours.AppendUnique(GetChildren());
-  for (CVariable* neighbour : neighbours) {
-    neighbour->RemoveProbabilityEntriesMentioning({this}, ExplicitEntries::kRemove);
+  // In a model any variable may hold a probability given these states, such as a computed one.
+  CVariableList holders{this};
+  if (model_) {
+    holders.AppendUnique(model_->GetConnectedVariables());
+    holders.AppendUnique(model_->GetUnconnectedVariables());
+  } else {
+    holders.AppendUnique(GetParents());
+    holders.AppendUnique(GetChildren());
+  }
+  for (CVariable* holder : holders) {
+    holder->RemoveProbabilityEntriesMentioning({this}, ExplicitEntries::kRemove);
   }
   states_.clear();
 }

@@ -73,8 +73,9 @@ class CVariable {
   // A state of that name that is there already only takes the interval.
   CState& AddState(std::string_view name, CState::Interval interval = {});
 
-  // The evidence, and the probabilities that the variable, its parents and its children hold about
-  // it, go too. No other variable may hold any.
+  // The evidence goes too, and so does every probability that mentions the states: wherever it is
+  // held in the model that lists the variable, or, outside a model, by the variable, its parents
+  // and its children.
   void DeleteAllStates();
 
   int GetStateCount() const { return static_cast<int>(states_.size()); }
@@ -119,6 +120,7 @@ class CVariable {
   void RemoveParentRelation(const CVariable& parent, RelationTag tag = nullptr);
   void AddLink(CVariable& other, RelationTag tag = nullptr);
   void RemoveLinksTo(const CVariable& other);
+  void RemoveSavedParent(const CVariable& parent);
   void ClearLinks();
   void ClearAllRelations();
 
@@ -202,6 +204,8 @@ class CVariable {
   void CopyProbabilityEntriesFrom(const CVariable& source, const CBayesNetModel& model);
 
  private:
+  friend class CBayesNetModel;  // Which tells the variable that it lists it.
+
   template <typename Field, typename Value>
   void Change(Field& field, const Value& value) {
     if (field == value) return;
@@ -227,4 +231,5 @@ class CVariable {
   const CState* evidence_ = nullptr;
   CKeyedTable<CProbabilityEntry, &CProbabilityEntry::GetKeyText> entries_;
   bool is_modified_ = false;
+  CBayesNetModel* model_ = nullptr;  // The model that lists the variable, if any.
 };

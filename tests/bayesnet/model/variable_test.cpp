@@ -71,6 +71,15 @@ TEST_CASE("Deleting the states takes along the evidence and the probabilities ab
   CHECK_FALSE(net.HasGivenProbabilityMentioning(&net["B"]));
 }
 
+TEST_CASE("Deleting the states takes along what any variable of the model holds about them") {
+  CNetwork net("C>E D>E");
+  // As a computed conditional stores it: on C, which is no neighbour of D.
+  net.SetProbability(0.4, net.Key("p(C=0|D=1)"), kFromInference);
+  net["D"].DeleteAllStates();
+  net.RemoveProbabilitiesMentioningVariable(&net["E"], ExplicitEntries::kRemove);
+  CHECK(net["C"].GetProbabilityEntries().empty());
+}
+
 TEST_CASE("The factory makes a variable of its template's kind, with a copy of the parameters") {
   CHECK(dynamic_cast<CDiscreteVariable*>(CreateVariable("X", 0).get()));
   const CIntegerDistribution dice({1, 2}, {1, 1});
