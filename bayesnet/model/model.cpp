@@ -66,6 +66,7 @@ bool CBayesNetModel::RemoveVariable(std::string_view name) {
   for (const auto& other : variables_) {
     other->RemoveProbabilityEntriesMentioning(removed, ExplicitEntries::kRemove);
     other->RemoveLinksTo(*variable);
+    other->RemoveSavedParent(*variable);
   }
   if (case_table_) case_table_->RemoveColumn(*variable);
   tiers_.RemoveVariable(variable);

@@ -15,7 +15,13 @@ void CBayesNetModel::ReplaceEvidence(const CStateList& states) {
   SetEvidence(states);
 }
 
+// A hard-observed variable may be unconnected, with its parents aside and no children.
 void CBayesNetModel::RestoreObservedVariables() {
+  for (CVariable* variable : CVariableList(unconnected_)) {
+    if (!variable->IsHardObserved()) continue;
+    variable->SetObserved(nullptr);
+    UpdateConnection(variable);
+  }
   for (CVariable* variable : connected_) {
     if (variable->IsHardObserved()) variable->SetObserved(nullptr);
   }

@@ -75,6 +75,11 @@ void CVariable::RemoveLinksTo(const CVariable& other) {
   is_modified_ |= std::erase_if(links_, [&](CRelation link) { return link.from == &other; }) > 0;
 }
 
+void CVariable::RemoveSavedParent(const CVariable& parent) {
+  is_modified_ |= std::erase_if(saved_parents_,
+                                [&](CRelation relation) { return relation.from == &parent; }) > 0;
+}
+
 void CVariable::ClearLinks() {
   links_.clear();
   is_modified_ = true;

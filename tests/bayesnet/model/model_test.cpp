@@ -111,6 +111,39 @@ TEST_CASE("A variable with an arc cannot be removed, even while it is hard-obser
   CHECK_FALSE(net.RemoveVariable("B"));
 }
 
+TEST_CASE("A hard-observed variable gets back no parent that was removed") {
+  CNetwork net("A>B>C");
+  CVariable& b = net["B"];
+  b.SetObserved(net.FindState("B=0"));
+  std::string parents;
+  SUBCASE("its arcs were cleared while it was unconnected") {
+    net.RemoveArc(&b, &net["C"]);
+    net.ClearArcs();
+    parents = "C";
+  }
+  SUBCASE("the parent let go of it") {
+    net["A"].RemoveChildRelation(b);
+    net.UpdateConnection(&net["A"]);
+    parents = "";
+  }
+  CHECK(net.RemoveVariable("A"));
+  net.AddArc(&net["C"], &b);
+  net.RestoreObservedVariables();
+  CHECK(b.GetParents().ToString() == parents);
+  CHECK(net.ParameterCount() == 6);
+}
+
+TEST_CASE("An observation ends also for a variable that lost its connection meanwhile") {
+  CNetwork net("A>B>C");
+  CVariable& b = net["B"];
+  b.SetObserved(net.FindState("B=0"));
+  net.RemoveArc(&b, &net["C"]);
+  REQUIRE_FALSE(net.IsConnected(&b));
+  net.RestoreObservedVariables();
+  CHECK(b.GetParents().ToString() == "A");
+  CHECK(net.GetConnectedVariables().ToString() == "A,B");
+}
+
 TEST_CASE("Starting a model afresh keeps only its parent limits") {
   CNetwork net("A>B");
   net.GetTiers().SetParentLimits({.ordinary = 2});
