@@ -7,11 +7,16 @@ namespace {
 
 int WholePercent(double part, double whole) { return SaturateToInt(part * 100 / whole); }
 
+// A variable that combines its parents keeps one table for each of them.
+std::vector<CProbabilityQuery> TableRows(CVariable& variable) {
+  const CVariableFamily family = variable.GetFamily();
+  return variable.CombinesParents() ? family.EnumerateSingleParentStates()
+                                    : family.EnumerateParentConfigurations();
+}
+
 CValueList<CProbabilityQuery> TableRows(const CVariableList& variables) {
   CValueList<CProbabilityQuery> rows;
-  for (CVariable* variable : variables) {
-    rows.Append(variable->GetFamily().EnumerateParentConfigurations());
-  }
+  for (CVariable* variable : variables) rows.Append(TableRows(*variable));
   return rows;
 }
 

@@ -171,3 +171,24 @@ TEST_CASE("The reports show the tables and what they lack") {
                                    "MISSING: p(B=0,1|A=1)"});
   CHECK_FALSE(CNetwork("A").ProbabilityCoverage());
 }
+
+TEST_CASE("The reports read a noisy OR by its table for each parent, as the coverage does") {
+  CNetwork net("A>X B>X");
+  net["X"].SetFunctionType(FunctionType::kOr);
+  net.SetTable("A", {{0.5, 0.5}});
+  net.SetTable("B", {{0.5, 0.5}});
+  for (const std::string cause : {"A", "B"}) {
+    net.Set("p(X|" + cause + "=0)", {1, 0});
+    net.Set("p(X|" + cause + "=1)", {0.2, 0.8});
+  }
+  REQUIRE(net.ProbabilityCoverage()->stored_percent == 100);
+
+  const CLogCapture log;
+  net.DumpLocalTables(2);
+  net.ReportMissingProbabilities(2);
+  CHECK(log.Lines() ==
+        CStringList{
+            "LOCAL: p(A=0,1)=(0.500000,0.500000)", "LOCAL: p(X=0,1|A=0)=(1.000000,0.000000)",
+            "LOCAL: p(X=0,1|A=1)=(0.200000,0.800000)", "LOCAL: p(X=0,1|B=0)=(1.000000,0.000000)",
+            "LOCAL: p(X=0,1|B=1)=(0.200000,0.800000)", "LOCAL: p(B=0,1)=(0.500000,0.500000)"});
+}
