@@ -2,9 +2,10 @@
 
 #include <numeric>
 
+#include "bayesnet/model/numeric/functions.h"
 #include "platform/code_page.h"
 
-int CIntArray::Sum() const { return std::accumulate(begin(), end(), 0); }
+int CIntArray::Sum() const { return std::accumulate(begin(), end(), 0, SaturatingAdd); }
 
 CIntArray CIntArray::Left(int count) const {
   return {begin(), begin() + std::clamp(count, 0, GetCount())};

@@ -67,6 +67,11 @@ double RoundToDecimals(double x, int decimals) {
   return std::isfinite(x * scale) ? RoundNearest(x * scale) / scale : x;
 }
 
+// Doubles hold these sums exactly, and each product exactly while it lies within int.
+int SaturatingAdd(int a, int b) { return SaturateToInt(static_cast<double>(a) + b); }
+int SaturatingSubtract(int a, int b) { return SaturateToInt(static_cast<double>(a) - b); }
+int SaturatingMultiply(int a, int b) { return SaturateToInt(static_cast<double>(a) * b); }
+
 double IntPower(double x, int n) {
   const double power = PowerBySquaring(x, Magnitude(n));
   return n < 0 ? 1 / power : power;

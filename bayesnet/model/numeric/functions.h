@@ -23,6 +23,12 @@ bool EqualToDecimals(double a, double b, int decimals);
 // Halves round down. Negative decimals round to tens, hundreds and so on; 0 does not round at all.
 double RoundToDecimals(double x, int decimals);
 
+// Integer arithmetic that stops at the bounds of int
+
+int SaturatingAdd(int a, int b);
+int SaturatingSubtract(int a, int b);
+int SaturatingMultiply(int a, int b);
+
 // Powers and logarithms
 
 double IntPower(double x, int n);

@@ -29,6 +29,22 @@ double RealDot(const CVector<Element>& x, const CVector<Element>& y) {
   return SumOverPairs(x, y, std::multiplies<double>());
 }
 
+// Ints stop at their bounds, where doubles keep their own arithmetic.
+struct CPlus {
+  double operator()(double a, double b) const { return a + b; }
+  int operator()(int a, int b) const { return SaturatingAdd(a, b); }
+};
+
+struct CMinus {
+  double operator()(double a, double b) const { return a - b; }
+  int operator()(int a, int b) const { return SaturatingSubtract(a, b); }
+};
+
+struct CTimes {
+  double operator()(double a, double b) const { return a * b; }
+  int operator()(int a, int b) const { return SaturatingMultiply(a, b); }
+};
+
 double LogOrZero(double x) { return x == 0 ? 0 : std::log(x); }
 
 std::string ElementText(double element) { return FormatDouble(element, TrailingZeros::kCut); }
@@ -63,6 +79,11 @@ void CVector<Element>::RemoveAt(int index) {
 }
 
 template <typename Element>
+void CVector<Element>::AddAt(int index, Element value) {
+  if (HasIndex(index)) elements_[index] = CPlus()(elements_[index], value);
+}
+
+template <typename Element>
 void CVector<Element>::Fill(Element value) {
   std::ranges::fill(elements_, value);
 }
@@ -76,32 +97,32 @@ void CVector<Element>::CombineWith(const CVector& other, Operation operation) {
 
 template <typename Element>
 void CVector<Element>::Add(const CVector& other) {
-  CombineWith(other, std::plus());
+  CombineWith(other, CPlus());
 }
 
 template <typename Element>
 void CVector<Element>::Subtract(const CVector& other) {
-  CombineWith(other, std::minus());
+  CombineWith(other, CMinus());
 }
 
 template <typename Element>
 void CVector<Element>::MultiplyElements(const CVector& other) {
-  CombineWith(other, std::multiplies());
+  CombineWith(other, CTimes());
 }
 
 template <typename Element>
 void CVector<Element>::AddScalar(Element scalar) {
-  for (Element& element : elements_) element += scalar;
+  for (Element& element : elements_) element = CPlus()(element, scalar);
 }
 
 template <typename Element>
 void CVector<Element>::SubtractScalar(Element scalar) {
-  for (Element& element : elements_) element -= scalar;
+  for (Element& element : elements_) element = CMinus()(element, scalar);
 }
 
 template <typename Element>
 void CVector<Element>::Scale(Element factor) {
-  for (Element& element : elements_) element *= factor;
+  for (Element& element : elements_) element = CTimes()(element, factor);
 }
 
 template <typename Element>
@@ -114,7 +135,7 @@ void CVector<Element>::DivideScalar(Element divisor) {
 
 template <typename Element>
 void CVector<Element>::CumulativeSum() {
-  std::partial_sum(begin(), end(), begin());
+  std::partial_sum(begin(), end(), begin(), CPlus());
 }
 
 template <>
@@ -146,13 +167,13 @@ CVector<Element> CVector<Element>::MatrixProduct(const CMatrix<Element>& matrix)
 
 template <typename Element>
 Element CVector<Element>::Sum() const {
-  return std::accumulate(begin(), end(), Element{0});
+  return std::accumulate(begin(), end(), Element{0}, CPlus());
 }
 
 template <typename Element>
 Element CVector<Element>::Dot(const CVector& other) const {
   if (GetCount() != other.GetCount()) return 0;
-  return std::inner_product(begin(), end(), other.begin(), Element{0});
+  return std::inner_product(begin(), end(), other.begin(), Element{0}, CPlus(), CTimes());
 }
 
 template <typename Element>

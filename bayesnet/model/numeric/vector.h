@@ -14,7 +14,8 @@ template <typename Element>
 class CMatrix;
 
 // A vector of doubles or ints on which nothing fails: reads outside it give 0, writes outside it
-// are ignored, and an operation on vectors of different lengths does nothing or gives 0.
+// are ignored, and an operation on vectors of different lengths does nothing or gives 0. Sums and
+// products of ints stop at the bounds of int.
 template <typename Element>
 class CVector {
  public:
@@ -42,9 +43,7 @@ class CVector {
   void Set(int index, Element value) {
     if (HasIndex(index)) elements_[index] = value;
   }
-  void AddAt(int index, Element value) {
-    if (HasIndex(index)) elements_[index] += value;
-  }
+  void AddAt(int index, Element value);
   void Fill(Element value);
   void SetZero() { Fill(0); }
 

@@ -6,6 +6,7 @@
 
 #include "bayesnet/model/numeric/arrays.h"
 #include "bayesnet/model/numeric/functions.h"
+#include "bayesnet/model/numeric/matrix.h"
 #include "bayesnet/model/numeric/point_3d.h"
 #include "bayesnet/model/numeric/random_generator.h"
 #include "tests/support/test.h"
@@ -42,6 +43,65 @@ TEST_CASE("Vector arithmetic works in place, also with the vector itself") {
   CIntVector smallest = {INT_MIN};
   smallest.DivideScalar(-1);
   CHECK(smallest[0] == INT_MIN);
+}
+
+TEST_CASE("Integer arithmetic stops at the bounds of int") {
+  constexpr int kMax = INT_MAX;
+  constexpr int kMin = INT_MIN;
+  const auto after = [](CIntVector vector, auto operation) {
+    operation(vector);
+    return vector.ToString();
+  };
+  const struct {
+    std::string_view operation;
+    std::string result;
+    std::string_view expected;
+  } kCases[] = {
+      {"Add",
+       after({kMax, kMin},
+             [](auto& v) {
+               v.Add({1, -1});
+             }),
+       "(2147483647,-2147483648)"},
+      {"Subtract",
+       after({kMax, kMin},
+             [](auto& v) {
+               v.Subtract({kMin, kMax});
+             }),
+       "(2147483647,-2147483648)"},
+      {"MultiplyElements",
+       after({kMax, kMin},
+             [](auto& v) {
+               v.MultiplyElements({2, 2});
+             }),
+       "(2147483647,-2147483648)"},
+      {"AddScalar", after({kMax, 0}, [](auto& v) { v.AddScalar(kMax); }),
+       "(2147483647,2147483647)"},
+      {"SubtractScalar", after({kMin, 0}, [](auto& v) { v.SubtractScalar(kMax); }),
+       "(-2147483648,-2147483647)"},
+      {"Scale", after({kMax, -kMax, 2}, [](auto& v) { v.Scale(kMin); }),
+       "(-2147483648,2147483647,-2147483648)"},
+      {"AddAt", after({kMax}, [](auto& v) { v.AddAt(0, 1); }), "(2147483647)"},
+      {"CumulativeSum", after({kMax, 1, -1}, [](auto& v) { v.CumulativeSum(); }),
+       "(2147483647,2147483647,2147483646)"},
+      {"Sum", std::to_string(CIntVector{kMin, -1}.Sum()), "-2147483648"},
+      {"Dot", std::to_string(CIntVector{kMax, kMax}.Dot({2, 2})), "2147483647"},
+      {"SumOfSquares", std::to_string(CIntVector{kMin}.SumOfSquares()), "2147483647"},
+      {"matrix times vector",
+       (CIntMatrix(2, 2, {kMax, kMax, kMin, 1}) * CIntVector{1, 1}).ToString(),
+       "(2147483647,-2147483647)"},
+      {"MultiplyByMatrix",
+       after({kMax, kMax},
+             [](auto& v) {
+               v.MultiplyByMatrix(CIntMatrix(2, 2, {1, 1, 1, 1}));
+             }),
+       "(2147483647,2147483647)"},
+      {"CIntArray::Sum", std::to_string(CIntArray{kMax, 1}.Sum()), "2147483647"},
+  };
+  for (const auto& row : kCases) {
+    CAPTURE(row.operation);
+    CHECK(row.result == row.expected);
+  }
 }
 
 TEST_CASE("Normalising and dividing stay finite, even by a subnormal number") {
