@@ -140,8 +140,15 @@ void CVector<Element>::CumulativeSum() {
 
 template <>
 void CDoubleVector::NormalizeTo(double total) {
-  const double sum = Sum();
+  double sum = Sum();
   if (total == 0 || sum == 0) return;
+  // Finite elements whose sum overflows are first scaled by the largest of them.
+  if (std::isinf(sum) &&
+      std::ranges::all_of(elements_, [](double x) { return std::isfinite(x); })) {
+    const double largest = std::ranges::max(elements_, {}, [](double x) { return std::abs(x); });
+    for (double& element : elements_) element /= std::abs(largest);
+    sum = Sum();
+  }
   if (std::isfinite(total / sum)) return Scale(total / sum);
   for (double& element : elements_) element = element / sum * total;
 }

@@ -114,6 +114,8 @@ TEST_CASE("Normalising and dividing stay finite, even by a subnormal number") {
       {{0x1p-1070, 0, 0x3p-1070}, 2, "(0.5,0,1.5)"},
       {{0, 0}, 1, "(0,0)"},
       {{1, 3}, 0, "(1,3)"},
+      {{1e308, 1e308}, 1, "(0.5,0.5)"},
+      {{1e308, 1e308, -1e308}, 2, "(2,2,-2)"},
   };
   for (auto row : kCases) {
     row.vector.NormalizeTo(row.total);
