@@ -22,21 +22,32 @@ bool AreAllAdjacent(const CVariableList& members) {
   return true;
 }
 
-// With the variable itself.
-CVariableList RemainingNeighbours(CVariable& variable, const CVariableList& eliminated) {
+// With the variable itself. Asked of both ends, like adjacency.
+CVariableList Neighbours(CVariable& variable, const CBayesNetModel& model) {
   CVariableList neighbours = variable.GetNeighbours();
+  for (CVariable* other : model.GetConnectedVariables()) {
+    if (other->IsAdjacent(variable)) neighbours.AddUnique(other);
+  }
+  return neighbours;
+}
+
+CVariableList RemainingNeighbours(CVariable& variable, const CBayesNetModel& model,
+                                  const CVariableList& eliminated) {
+  CVariableList neighbours = Neighbours(variable, model);
   std::erase_if(neighbours, [&](const CVariable* other) { return Contains(eliminated, other); });
   return neighbours;
 }
 
-bool NeedsNoFillIn(CVariable& variable, const CVariableList& eliminated) {
-  CVariableList others = RemainingNeighbours(variable, eliminated);
+bool NeedsNoFillIn(CVariable& variable, const CBayesNetModel& model,
+                   const CVariableList& eliminated) {
+  CVariableList others = RemainingNeighbours(variable, model, eliminated);
   others.RemoveAllOf({&variable});
   return AreAllAdjacent(others);
 }
 
-double FillInCost(CVariable& variable, const CVariableList& eliminated) {
-  CVariableList counted = RemainingNeighbours(variable, eliminated);
+double FillInCost(CVariable& variable, const CBayesNetModel& model,
+                  const CVariableList& eliminated) {
+  CVariableList counted = RemainingNeighbours(variable, model, eliminated);
   counted.RemoveAllOf(variable.GetParents());
   return counted.ConfigurationCount();
 }
@@ -78,7 +89,7 @@ bool CJunctionTree::IsSimplicial(CVariable* variable, const CVariableList& elimi
   if (!variable || Contains(eliminated, variable)) return false;
   const bool is_last = std::ssize(eliminated) >= model_.GetConnectedCount() - 1;
   if (!variable->HasParents() && !variable->HasLinks() && !is_last) return false;
-  return NeedsNoFillIn(*variable, eliminated);
+  return NeedsNoFillIn(*variable, model_, eliminated);
 }
 
 CVariableList CJunctionTree::RemainingVariables() const {
@@ -114,12 +125,12 @@ bool CJunctionTree::EliminateSimplicialVariables() {
 bool CJunctionTree::FillIn() {
   std::vector<std::pair<double, CVariable*>> candidates;
   for (CVariable* variable : RemainingVariables()) {
-    candidates.emplace_back(FillInCost(*variable, order_), variable);
+    candidates.emplace_back(FillInCost(*variable, model_, order_), variable);
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [cost, variable] : candidates) {
-    if (LinkAll(RemainingNeighbours(*variable, order_), *variable)) return true;
+    if (LinkAll(RemainingNeighbours(*variable, model_, order_), *variable)) return true;
   }
   return false;
 }
@@ -127,7 +138,7 @@ bool CJunctionTree::FillIn() {
 // Several roots would otherwise wait for each other for ever.
 bool CJunctionTree::EliminateWaitingRoot() {
   for (CVariable* variable : RemainingVariables()) {
-    if (!NeedsNoFillIn(*variable, order_)) continue;
+    if (!NeedsNoFillIn(*variable, model_, order_)) continue;
     order_.push_back(variable);
     return true;
   }
@@ -139,7 +150,7 @@ void CJunctionTree::BuildCliques() {
   cliques_.clear();
   CVariableList eliminated;
   for (CVariable* variable : order_) {
-    cliques_.push_back({RemainingNeighbours(*variable, eliminated)});
+    cliques_.push_back({RemainingNeighbours(*variable, model_, eliminated)});
     eliminated.push_back(variable);
   }
   DropContainedCliques();
@@ -165,7 +176,7 @@ void CJunctionTree::BuildSeparators() {
   for (const CClique& clique : cliques_) {
     CVariableList border = clique.variables;
     std::erase_if(border, [&](CVariable* variable) {
-      return variable->GetNeighbours().IsSubsetOf(clique.variables);
+      return Neighbours(*variable, model_).IsSubsetOf(clique.variables);
     });
     if (border.empty()) continue;
     const auto holder = std::ranges::find_if(

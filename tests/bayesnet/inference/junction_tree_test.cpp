@@ -8,10 +8,19 @@
 
 namespace {
 
+// Asked of both ends: a hard-observed child does not know its parents, which still know it.
+CVariableList NeighboursOf(CVariable* variable, const CVariableList& variables) {
+  CVariableList neighbours = variable->GetNeighbours();
+  for (CVariable* other : variables) {
+    if (other->IsAdjacent(*variable)) neighbours.AddUnique(other);
+  }
+  return neighbours;
+}
+
 bool AreAllAdjacent(const CVariableList& variables) {
   for (const CVariable* a : variables) {
     for (const CVariable* b : variables) {
-      if (a != b && !a->IsAdjacent(*b)) return false;
+      if (a != b && !a->IsAdjacent(*b) && !b->IsAdjacent(*a)) return false;
     }
   }
   return true;
@@ -19,8 +28,9 @@ bool AreAllAdjacent(const CVariableList& variables) {
 
 // A graph is chordal exactly when it can be taken apart by removing simplicial vertices.
 bool IsChordal(CVariableList remaining) {
+  const CVariableList all = remaining;
   const auto is_simplicial = [&](CVariable* variable) {
-    CVariableList neighbours = variable->GetNeighbours();
+    CVariableList neighbours = NeighboursOf(variable, all);
     std::erase_if(neighbours, [&](CVariable* other) { return !Contains(remaining, other); });
     return AreAllAdjacent(neighbours);
   };
@@ -47,12 +57,24 @@ CStringList LogOfCompiling(std::string_view graph) {
   return log.Lines();
 }
 
+// Some of the connected variables, each in one of its states.
+void ObserveSome(CBayesNetModel& net, CMersenneTwister& random) {
+  for (CVariable* variable : CVariableList(net.GetConnectedVariables())) {
+    if (random.RandomInt(0, 3) > 0) continue;
+    variable->SetObserved(variable->FindStateByIndex(random.RandomInt(0, 1)));
+  }
+}
+
 }  // namespace
 
-TEST_CASE("A compiled graph is chordal, and each family lies within one of its maximal cliques") {
-  for (uint32_t seed = 0; seed < 150; ++seed) {
+TEST_CASE(
+    "A compiled graph is chordal, and each family lies in a maximal clique, also with hard "
+    "evidence") {
+  for (uint32_t seed = 0; seed < 600; ++seed) {
     CAPTURE(seed);
     CRandomNetwork net(seed, {.max_variables = 9});
+    CMersenneTwister random(seed);
+    if (seed % 4 > 0) ObserveSome(net, random);
     CJunctionTree tree(net);
     REQUIRE(tree.Compile());
     CHECK(tree.GetEliminationOrder().HasSameMembers(net.GetConnectedVariables()));
