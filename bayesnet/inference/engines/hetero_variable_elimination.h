@@ -25,7 +25,8 @@ class CHeteroVariableElimination : public CInferenceEngine {
 
   std::string DeputyName(const CVariable& variable) const;
 
-  // Both give nothing when a table entry or a deputy is missing.
+  // Both give nothing when a table entry or a deputy is missing. BuildFactors also gives nothing
+  // for a function that does not fit its variable's states, such as OR over three.
   std::optional<Factors> BuildFactors(const CVariableList& query) const;
   std::optional<CPotential> MakeIdentityFactor(const CVariable& variable) const;
 

@@ -72,6 +72,25 @@ TEST_CASE_FIXTURE(CTwoVariables, "A query without an answer says why") {
                     "JOINT COMPUTE NO RESULT: p()", "JOINT COMPUTE SIZE ERROR: p()"});
 }
 
+TEST_CASE("A logical function over a variable without two states has no answer") {
+  for (const FunctionType function : {FunctionType::kOr, FunctionType::kXor, FunctionType::kAnd}) {
+    CAPTURE(function);
+    CNetwork net("A>X B>X");
+    net["X"].AddState("2");
+    net["X"].SetFunctionType(function);
+    for (const std::string cause : {"A", "B"}) {
+      net.SetTable(cause, {{0.5, 0.5}});
+      net.Set("p(X|" + cause + "=0)", {0.6, 0.3, 0.1});
+      net.Set("p(X|" + cause + "=1)", {0.1, 0.3, 0.6});
+    }
+    const CLogCapture log;
+    CHECK_FALSE(net.ComputeJoint(CStateConfiguration(net.States("A=0"))));
+    CHECK_FALSE(net.ComputeConditional(net.Query("p(X|A=0)")));
+    CHECK(log.Lines() ==
+          CStringList{"JOINT COMPUTE NO RESULT: p(A=0)", "CP COMPUTE NO RESULT: p(X=0,1,2|A=0)"});
+  }
+}
+
 TEST_CASE_FIXTURE(CTwoVariables, "The joint table is dumped configuration by configuration") {
   net.RemoveProbability(net.Key("p(B=1|A=1)"));
   const CLogCapture log;
