@@ -352,7 +352,8 @@ class CBayesNetModel {
 
   // EM (learning/em.cpp, learning/em_sketch.cpp)
 
-  // One run from the present parameters. Nothing without an expected table or when inference fails.
+  // One run from the present parameters. Nothing without an expected table, or when inference or
+  // the score of an iteration fails.
   std::optional<CEMResult> RunEM(std::vector<CEMCase> cases, const CVariableList& hidden);
 
   // Keeps the best of so many runs from random parameters. If any record is incomplete, estimates

@@ -64,12 +64,13 @@ void Maximize(CBayesNetModel& model, const CVariableList& hidden) {
   model.SetParametersFromCounts(Origin::kEM);
 }
 
-// A model that cannot be scored counts as 0, and so converges at once.
-double ScoreIteration(CBayesNetModel& model, int iteration) {
+// Nothing for a model that cannot be scored, which ends the run as a failure.
+std::optional<double> ScoreIteration(CBayesNetModel& model, int iteration) {
   const ScoreType type = kEngineSettings.em_score_type;
-  const double score = CStructureLearner(model).ScoreModel(type).value_or(0);
+  const auto score = CStructureLearner(model).ScoreModel(type);
+  if (!score) return std::nullopt;
   GetLogger().Printf(kProgressLevel, "EM: K=%d, %s: %f", iteration, GetScoreName(type).c_str(),
-                     score);
+                     *score);
   return score;
 }
 
@@ -94,7 +95,7 @@ std::optional<CEMResult> RunRestart(CBayesNetModel& model, const CEMCaseList& ca
 }
 
 // Leaves the case table with the expected table of the best restart, or an empty one when none
-// converged. False when there were restarts and inference failed in every one.
+// converged. False when there were restarts and inference or scoring failed in every one.
 bool RunRestarts(CBayesNetModel& model, const CEMCaseList& cases, const CVariableList& hidden,
                  int restart_count) {
   CCaseTable& table = *model.GetCaseTable();
@@ -129,7 +130,9 @@ std::optional<CEMResult> CBayesNetModel::RunEM(CEMCaseList cases, const CVariabl
     Maximize(*this, hidden);
     DumpJointTable(kDumpLevel);
 
-    const double old_score = std::exchange(score, ScoreIteration(*this, iteration));
+    const auto new_score = ScoreIteration(*this, iteration);
+    if (!new_score) return std::nullopt;
+    const double old_score = std::exchange(score, *new_score);
     if (iteration == 1) continue;
     if (IsWithinRelativeTolerance(old_score, score, kEngineSettings.em_tolerance)) {
       return CEMResult{.score = score};
