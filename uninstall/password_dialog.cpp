@@ -2,7 +2,6 @@
 
 #include "platform/win32/application.h"
 #include "uninstall/resource_ids.h"
-#include "uninstall/uninstall_filter.h"
 
 CUninstallPasswordDlg::CUninstallPasswordDlg()
     : CDialog(IDD_ENTER_PASSWORD, nullptr),
@@ -26,8 +25,8 @@ void CUninstallPasswordDlg::OnOK() {
     FocusControl(IDC_PASSWORD);
     return;
   }
-  uninstalled_ = UninstallFilter();
-  if (!uninstalled_) {
+  outcome_ = UninstallFilter();
+  if (outcome_ != UninstallOutcome::kRemoved) {
     ShowMessage("The filter could not be removed.", ApplicationName(), MB_OK | MB_ICONERROR);
   }
   Close(IDOK);

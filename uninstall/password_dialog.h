@@ -4,6 +4,7 @@
 
 #include "addin/settings_file.h"
 #include "platform/win32/dialog.h"
+#include "uninstall/uninstall_filter.h"
 
 // Asks for the administrator password, and uninstalls the filter once it is right. The dialog then
 // ends with OK, whether or not the uninstalling worked.
@@ -12,7 +13,7 @@ class CUninstallPasswordDlg : public CDialog {
   CUninstallPasswordDlg();
 
   bool IsPasswordEmpty() const { return stored_digest_ == SettingsDigest(""); }
-  bool HasUninstalled() const { return uninstalled_; }
+  UninstallOutcome Outcome() const { return outcome_; }
 
  private:
   void DoDataExchange(CDataExchange& exchange) override;
@@ -27,5 +28,5 @@ class CUninstallPasswordDlg : public CDialog {
   std::string hint_ = ReadPasswordHint();
   std::string password_;
   HICON icon_;  // Shared: the system frees it.
-  bool uninstalled_ = false;
+  UninstallOutcome outcome_ = UninstallOutcome::kFailed;
 };

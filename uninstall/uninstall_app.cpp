@@ -32,7 +32,7 @@ bool CUninstallApp::InitInstance() {
   if (dialog.IsPasswordEmpty()) {
     Finish(UninstallFilter());
   } else if (dialog.DoModal()) {
-    Finish(dialog.HasUninstalled());
+    Finish(dialog.Outcome());
   } else {
     RemoveMarkers();
   }
@@ -44,7 +44,13 @@ void CUninstallApp::OnCommand(int id) {
   if (id == ID_HELP) ShowHelp();
 }
 
-void CUninstallApp::Finish(bool uninstalled) {
+// Without the library nothing was tried, so nothing tells the caller that the filter has gone.
+void CUninstallApp::Finish(UninstallOutcome outcome) {
+  if (outcome == UninstallOutcome::kLibraryMissing) {
+    RemoveMarkers();
+    failed_ = true;
+    return;
+  }
   const bool marked = CreateMarker();
-  failed_ = !uninstalled || !marked;
+  failed_ = outcome != UninstallOutcome::kRemoved || !marked;
 }

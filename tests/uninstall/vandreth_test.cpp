@@ -15,6 +15,22 @@ std::string BuiltFile(const char* name) {
   return ReadFileBytes(JoinPath(DirectoryPart(ModulePath()), name));
 }
 
+// Puts a folder first on the PATH that programs started meanwhile search.
+class CPathFolder {
+ public:
+  explicit CPathFolder(const std::string& folder)
+      : former_(GetEnvironmentVariableA("PATH", nullptr, 0), '\0') {
+    former_.resize(GetEnvironmentVariableA("PATH", former_.data(), former_.size()));
+    SetEnvironmentVariableA("PATH", (folder + ';' + former_).c_str());
+  }
+  CPathFolder(const CPathFolder&) = delete;
+  CPathFolder& operator=(const CPathFolder&) = delete;
+  ~CPathFolder() { SetEnvironmentVariableA("PATH", former_.c_str()); }
+
+ private:
+  std::string former_;
+};
+
 bool HasKey(HKEY root, const char* path) {
   HKEY key = nullptr;
   return RegOpenKeyExA(root, path, 0, KEY_READ, &key) == ERROR_SUCCESS && CKeyHandle(key);
@@ -116,8 +132,26 @@ TEST_CASE_FIXTURE(CUninstallTest, "A regsvr32 in the install folder is not the o
   CHECK_FALSE(IsRegistered());
 }
 
-TEST_CASE_FIXTURE(CUninstallTest, "A missing library is a failure, and the marker is written") {
+TEST_CASE_FIXTURE(CUninstallTest, "Blanks and marks in the install folder's path are no harm") {
+  for (const std::string name : {"Program Files", "a&b (1) %PATH% ^x;y"}) {
+    CAPTURE(name);
+    const std::string install_folder = install.MakeFolder(name);
+    install.Write(name + "\\Morlaven.dll", BuiltFile("Morlaven.dll"));
+    SetInstallFolder(install_folder);
+    REQUIRE(Call("DllRegisterServer") == S_OK);
+    CHECK(Run() == 0);
+    CHECK_FALSE(IsRegistered());
+    CHECK(install.Has(name + "\\" + kMarker));
+  }
+}
+
+TEST_CASE_FIXTURE(CUninstallTest, "Without the library, nothing is run and no marker is left") {
+  // A library of that name along the PATH would remove the filter, were it ever run.
+  const CTempFolder elsewhere;
+  elsewhere.Write("Morlaven.dll", BuiltFile("Morlaven.dll"));
+  const CPathFolder searched(elsewhere.Path());
   RemoveFile(install.PathOf("Morlaven.dll"));
+  install.Write(kMarker, "");
   SUBCASE("silently without a password") { CHECK(Run() == 1); }
   SUBCASE("with a message after the dialog") {
     REQUIRE(WritePassword("Secret", ""));
@@ -127,6 +161,14 @@ TEST_CASE_FIXTURE(CUninstallTest, "A missing library is a failure, and the marke
     });
     CHECK(exit_code == 1);
   }
+  CHECK(IsRegistered());
+  CHECK_FALSE(install.Has(kMarker));
+  CHECK_FALSE(start.Has(kMarker));
+}
+
+TEST_CASE_FIXTURE(CUninstallTest, "A library that regsvr32 cannot unregister is a failure") {
+  install.Write("Morlaven.dll", "not even a library");
+  CHECK(Run() == 1);
   CHECK(IsRegistered());
   CHECK(install.Has(kMarker));
 }
