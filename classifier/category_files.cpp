@@ -5,6 +5,7 @@
 #include "classifier/category_model.h"
 #include "platform/code_page.h"
 #include "util/lists.h"
+#include "util/logger.h"
 #include "util/text_file.h"
 
 namespace {
@@ -135,7 +136,15 @@ bool CCategoryModel::ExportWordCsv(const std::string& path) const {
   return WriteTextFile(path, table);
 }
 
+// The word table is only for people to read. The model file has been replaced by now, and the
+// content file must follow it, so a table that is open elsewhere must not stop the save.
 bool CCategoryModel::SaveModel(WordTable word_table, const std::string& suffix) const {
   if (HasNoWords() || !WriteModelFile(ModelFilePath(DataFolder(), name_, suffix))) return false;
-  return word_table == WordTable::kLeave || ExportWordCsv(WordCsvPath(DataFolder(), name_, suffix));
+  if (word_table == WordTable::kWrite) {
+    const std::string table_path = WordCsvPath(DataFolder(), name_, suffix);
+    if (!ExportWordCsv(table_path)) {
+      GetLogger().Printf(0, "WARNING: Cannot write the word table %s", table_path.c_str());
+    }
+  }
+  return true;
 }

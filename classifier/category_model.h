@@ -127,7 +127,8 @@ class CCategoryModel : public CDataFolderObject {
   bool ReadModelFile(const std::string& path);
   bool ExportWordCsv(const std::string& path) const;  // False after any error.
 
-  // Into the data folder. A model without words writes nothing and returns false.
+  // Into the data folder. A model without words writes nothing and returns false. A word table that
+  // cannot be written is logged, and leaves the result true.
   bool SaveModel(WordTable word_table, const std::string& suffix = {}) const;
 
  private:

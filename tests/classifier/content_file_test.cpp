@@ -1,5 +1,6 @@
 #include "platform/whole_file.h"
 #include "tests/classifier/sample_models.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
 
@@ -124,19 +125,29 @@ TEST_CASE_FIXTURE(CDataFolder, "A save that fails at any step says so and leaves
                           {"A.ed2", Record("\1A", "\0"s, kTwoWords)},
                           {"A.csv", "name,good(12),bad(30)\r\ncasino,0,5\r\nfree,3,0\r\n"}};
 
-  // Each of the three files takes four steps.
+  // Each of the three files takes four steps. The word table is the last, and does not count.
   for (int step = 1; step <= 13; ++step) {
     CAPTURE(step);
     for (const auto& [name, bytes] : kSaved) Write(name, "old");
     {
       const CFileFault fault(step);
-      CHECK(save() == (step == 13));
+      CHECK(save() == (step > 8));
     }
     int files_replaced = (step - 1) / 4;
     for (const auto& [name, bytes] : kSaved)
       CHECK(Read(name) == (files_replaced-- > 0 ? bytes : "old"));
     CHECK(ListFiles(Path()).size() == 3);
   }
+}
+
+TEST_CASE_FIXTURE(CDataFolder,
+                  "A word table that cannot be written is logged, and the model saved") {
+  REQUIRE(Load(kContent));
+  MakeFolder("A.csv");
+  const CLogCapture log(0);
+  CHECK(classifier.FindCategory("A")->SaveModel(WordTable::kWrite));
+  CHECK(Read("A.ed2") == Record("\1A", "\0"s, kTwoWords));
+  CHECK(log.Lines() == CStringList{"WARNING: Cannot write the word table " + PathOf("A.csv")});
 }
 
 TEST_CASE_FIXTURE(CDataFolder, "A model without words, or with an unsafe name, is not saved") {

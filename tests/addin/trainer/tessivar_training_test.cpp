@@ -6,6 +6,7 @@
 #include "addin/trainer/content_files.h"
 #include "tests/addin/meanwhile.h"
 #include "tests/addin/trainer/band_window.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/read_only_file.h"
 #include "tests/support/test.h"
 #include "util/lists.h"
@@ -189,12 +190,21 @@ TEST_CASE_FIXTURE(CTraining, "A window that closes in mid-run saves no half-trai
 }
 
 TEST_CASE_FIXTURE(CTraining, "Retraining reports a file that cannot be written") {
-  for (const char* name : {"Gambling.ed2", "Gambling.csv", "ContentFiltering.ed1"}) {
+  for (const char* name : {"Gambling.ed2", "ContentFiltering.ed1"}) {
     const CReadOnlyFile locked(folder.PathOf(name));
     DriveDialogs(
         [&] { band->Retrain("Gambling"); },
         [](CUser& user) { CHECK(user.Acknowledge().text == "Cannot write to the file."); });
   }
+}
+
+TEST_CASE_FIXTURE(CTraining, "A word table that cannot be written keeps the content file in step") {
+  const CReadOnlyFile locked(folder.PathOf("Gambling.csv"));
+  const CLogCapture log(0);
+  DriveDialogs([&] { band->Retrain("Gambling"); }, [](CUser&) {});
+  CHECK(log.HasLineWith("Gambling.csv"));
+  CHECK(folder.Read(kContentFile).find(folder.Read("Gambling.ed2")) != std::string::npos);
+  CHECK_FALSE(NewlyLoaded().ClassifyPage(PageOf(kLotteryWords)).allowed);
 }
 
 TEST_CASE_FIXTURE(CTraining, "The retrain command asks, trains, tests and shows the report") {
