@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "classifier/archive.h"
 #include "classifier/category_model.h"
@@ -66,7 +67,15 @@ void WriteCounts(CArchiveWriter& archive, CPerClass<int> counts) {
 }
 
 CPerClass<int> ReadCounts(CArchiveReader& archive) {
-  return {archive.ReadInt(), archive.ReadInt()};
+  const CPerClass<int> counts{archive.ReadInt(), archive.ReadInt()};
+  if (counts.good < 0 || counts.bad < 0) throw CArchiveError("A count is negative");
+  return counts;
+}
+
+// True when a count had to be lowered.
+bool LowerTo(CPerClass<int>& pages, CPerClass<int> most) {
+  const CPerClass<int> lowered{std::min(pages.good, most.good), std::min(pages.bad, most.bad)};
+  return std::exchange(pages, lowered) != lowered;
 }
 
 }  // namespace
@@ -92,7 +101,12 @@ void CCategoryModel::StoreModelRecord(CArchiveWriter& archive) const {
   }
 }
 
-void CCategoryModel::LoadModelRecord(CArchiveReader& archive) {
+void LogLoweredCounts(const std::string& path) {
+  GetLogger().Printf(0, "WARNING: Word counts above their numbers of pages were lowered in %s",
+                     path.c_str());
+}
+
+int CCategoryModel::LoadModelRecord(CArchiveReader& archive) {
   const CHeader header = ReadHeader(archive);
   parameters_ = ToParameters(header);
   parent_name_ = header[0].text;
@@ -102,11 +116,14 @@ void CCategoryModel::LoadModelRecord(CArchiveReader& archive) {
 
   const size_t word_count = archive.ReadCount(kLeastWordSize);
   counts_.words.Reserve(word_count);
+  int lowered = 0;
   for (size_t i = 0; i < word_count; ++i) {
     const std::string_view word = archive.ReadString();
-    const CPerClass<int> pages = ReadCounts(archive);
+    CPerClass<int> pages = ReadCounts(archive);
+    if (LowerTo(pages, counts_.documents)) ++lowered;
     if (CWordCounts::IsSignificant(pages)) FindOrAddWord(word).pages = pages;
   }
+  return lowered;
 }
 
 bool CCategoryModel::WriteModelFile(const std::string& path) const {
@@ -118,7 +135,7 @@ bool CCategoryModel::WriteModelFile(const std::string& path) const {
 bool CCategoryModel::ReadModelFile(const std::string& path) {
   ResetCounts();
   auto archive = CArchiveReader::Open(path);
-  if (archive) LoadModelRecord(*archive);
+  if (archive && LoadModelRecord(*archive) > 0) LogLoweredCounts(path);
   return archive.has_value();
 }
 

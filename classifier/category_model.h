@@ -27,6 +27,9 @@ enum class WordTable { kLeave, kWrite };
 // The states of a network's class variable.
 using CClassStates = CPerClass<const CState*>;
 
+// The warning, at level 0, that LoadModelRecord lowered counts in a file. Once for each file.
+void LogLoweredCounts(const std::string& path);
+
 // "<Gambling>" for the network named "Gambling". No word can have such a name.
 std::string ClassVariableName(const CBayesNetModel& network);
 
@@ -122,9 +125,13 @@ class CCategoryModel : public CDataFolderObject {
   // throw CFileError. A file is replaced whole or not at all.
 
   void StoreModelRecord(CArchiveWriter& archive) const;
-  void LoadModelRecord(CArchiveReader& archive);  // The model keeps its own name.
+
+  // The model keeps its own name. A count below 0 is damage. A word's count above its side's number
+  // of pages, which training never writes, is lowered to that number; gives how many words were.
+  int LoadModelRecord(CArchiveReader& archive);
+
   bool WriteModelFile(const std::string& path) const;
-  bool ReadModelFile(const std::string& path);
+  bool ReadModelFile(const std::string& path);        // Logs lowered counts, as LogLoweredCounts.
   bool ExportWordCsv(const std::string& path) const;  // False after any error.
 
   // Into the data folder. A model without words writes nothing and returns false. A word table that

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "classifier/archive.h"
 #include "classifier/category_order.h"
@@ -27,13 +28,17 @@ std::string FolderOrderKey(std::string_view name) {
 
 bool CContentClassifier::LoadModels() try {
   Clear();
-  auto archive = CArchiveReader::Open(ContentFilePath(DataFolder()));
+  const std::string path = ContentFilePath(DataFolder());
+  auto archive = CArchiveReader::Open(path);
   if (!archive) return false;
 
   std::vector<CCategoryModel*> sub_categories;
+  bool has_lowered = false;
   for (size_t left = archive->ReadCount(); left > 0; --left) {
     auto category = NewCategory(archive->ReadString());
-    category->LoadModelRecord(*archive);
+    if (category->LoadModelRecord(*archive) > 0 && !std::exchange(has_lowered, true)) {
+      LogLoweredCounts(path);
+    }
     Enrol(*category);
     if (!category->ParentName().empty()) sub_categories.push_back(category.get());
     InsertByCategoryOrder(categories_, std::move(category));

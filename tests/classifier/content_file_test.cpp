@@ -14,14 +14,15 @@ constexpr std::string_view kContentFile = "ContentFiltering.ed1";
 const std::string kFiller = "\0\0\0\x54\x34\x6F\x9D\x41\0"s;
 
 // clang-format off
-std::string Record(const std::string& name, const std::string& parent, const std::string& words) {
+std::string Record(const std::string& name, const std::string& parent, const std::string& words,
+                   const std::string& pages = "\x0C\0\0\0" "\x1E\0\0\0"s) {
   return "\x28\0\0\0" "\xCD\xCC\xCC\xCC\xCC\xCC\xEC\x3F"s + parent +  // MaxVars 40, superbad 0.9
          "\3\0\0\0"   "\x66\x66\x66\x66\x66\x66\xE6\x3F" "\0"         // MinVars 3, bad 0.7
          "\1\0\0\0"   "\x33\x33\x33\x33\x33\x33\xD3\x3F" "\0"         // chi-square, good 0.3
          "\2\0\0\0"   "\0\0\0\0\0\0\x08\xC0"             "\0"s +      // primed, ratio -3
          "\2\0\0\0"s + kFiller + "\x0B\0\0\0"s + kFiller +            // flags 2, reserved 11
          "\x7B\0\0\0"s + kFiller + "\x7B\0\0\0"s + kFiller +
-         name + "\x0C\0\0\0" "\x1E\0\0\0"s + words;                   // 12 good, 30 bad pages
+         name + pages + words;                                        // 12 good, 30 bad pages
 }
 
 const std::string kTwoWords = "\2\0\0\0"
@@ -74,6 +75,52 @@ TEST_CASE_FIXTURE(CDataFolder, "Only significant words are loaded, the later of 
   REQUIRE(Load("\1\0\0\0\1A"s + Record("\5other", "\0"s, words)));
   CHECK(classifier.FindCategory("A")->Words().size() == 1);
   CHECK(classifier.FindCategory("A")->FindWord("x")->pages == CPerClass<int>{1, 1});
+}
+
+TEST_CASE_FIXTURE(CDataFolder, "A count below 0 is damage, and one above its pages is lowered") {
+  const auto counts = [](CPerClass<int> pair) {
+    CArchiveWriter archive;
+    archive.WriteInt(pair.good);
+    archive.WriteInt(pair.bad);
+    return archive.Bytes();
+  };
+  struct Case {
+    CPerClass<int> pages;
+    CPerClass<int> word;
+    std::optional<CPerClass<int>> loaded;  // Nothing for damage.
+  };
+  const Case kCases[] = {{{12, 30}, {12, 30}, {{12, 30}}},
+                         {{12, 30}, {13, 0}, {{12, 0}}},
+                         {{12, 30}, {0, 600}, {{0, 30}}},
+                         {{12, 30}, {1000, 600}, {{12, 30}}},
+                         {{12, 30}, {-1000, 600}, {}},
+                         {{12, 30}, {3, -1}, {}},
+                         {{-1, 30}, {0, 3}, {}}};
+  for (const auto& [pages, word, loaded] : kCases) {
+    CAPTURE(word.good);
+    CAPTURE(word.bad);
+    const std::string record = Record("\1A", "\0"s, "\1\0\0\0\1w"s + counts(word), counts(pages));
+    const bool is_lowered = loaded && *loaded != word;
+    for (const bool from_content_file : {true, false}) {
+      CAPTURE(from_content_file);
+      const CLogCapture log(0);
+      if (from_content_file) {
+        CHECK(Load("\2\0\0\0\1A"s + record + "\1B" + record) == loaded.has_value());
+      } else {
+        Write("A.ed2", record);
+        CHECK(classifier.LoadModelFiles() == loaded.has_value());
+        RemoveFile(PathOf("A.ed2"));
+      }
+      const CCategoryModel* category = classifier.FindCategory("A");
+      REQUIRE((category != nullptr) == loaded.has_value());
+      if (loaded) CHECK(category->FindWord("w")->pages == *loaded);
+      const std::string file = from_content_file ? std::string(kContentFile) : "A.ed2";
+      CHECK(log.Lines() ==
+            CStringList(is_lowered ? 1 : 0,
+                        "WARNING: Word counts above their numbers of pages were lowered in " +
+                            PathOf(file)));
+    }
+  }
 }
 
 TEST_CASE("A text's length takes one, three or seven bytes") {
