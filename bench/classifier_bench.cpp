@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "bench/figure.h"
 #include "tests/classifier/sample_models.h"
@@ -56,9 +57,17 @@ CSampleCategory RandomCategory(int index, size_t word_count) {
   return category;
 }
 
+std::vector<CSampleCategory> RandomCategories(int count, size_t word_count) {
+  std::vector<CSampleCategory> categories;
+  for (int i = 0; i < count; ++i) categories.push_back(RandomCategory(i, word_count));
+  return categories;
+}
+
 struct CWorkload {
-  CWorkload(int category_count, size_t word_count) {
-    for (int i = 0; i < category_count; ++i) categories.push_back(RandomCategory(i, word_count));
+  CWorkload(int category_count, size_t word_count)
+      : CWorkload(RandomCategories(category_count, word_count)) {}
+
+  explicit CWorkload(std::vector<CSampleCategory> samples) : categories(std::move(samples)) {
     WriteContentFile(folder.Path(), categories);
     classifier.SetDataFolder(folder.Path());
   }
@@ -133,6 +142,21 @@ double LoadCost() {
   return TimeRatio([&] { work.Load(); }, fill_maps);
 }
 
+// A tree in which each category is a sub-category of one listed well before it.
+std::vector<CSampleCategory> SubCategories(int count) {
+  const auto name = [](int index) { return "Category " + NthWord(index); };
+  std::vector<CSampleCategory> categories{{.name = name(0)}};
+  for (int i = 1; i <= count; ++i)
+    categories.push_back({.name = name(i), .parent_name = name(i / 10)});
+  return categories;
+}
+
+double HierarchyGrowth() {
+  CWorkload many(SubCategories(40'000));
+  CWorkload few(SubCategories(4'000));
+  return TimeRatio([&] { many.Load(); }, [&] { few.Load(); });
+}
+
 size_t HeapInUse() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
 
 double HeapPerWord() {
@@ -150,6 +174,7 @@ const CFigure kFigures[] = {
     {"Cost per byte of a 10 MB page of distinct words / of a 100 KB one", 5, HugePageCost},
     {"LoadModels of 8 x 50,000 words / filling reserved unordered_maps", 2, LoadCost},
     {"Heap bytes per loaded word", 100, HeapPerWord},
+    {"LoadModels of 40,000 sub-categories / of 4,000", 15, HierarchyGrowth},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "classifier/content_classifier.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "util/lists.h"
 
@@ -36,10 +38,16 @@ void CContentClassifier::AddAncestorNames(std::string_view name, CStringList& na
 }
 
 bool CContentClassifier::BuildHierarchy(std::span<CCategoryModel* const> sub_categories) const {
+  // A file may hold tens of thousands of sub-categories. The first of a name is the one that
+  // FindCategory would give.
+  std::unordered_map<std::string_view, CCategoryModel*> by_name;
+  by_name.reserve(categories_.size());
+  for (const auto& category : categories_) by_name.try_emplace(category->Name(), category.get());
+
   bool all_placed = true;
   for (CCategoryModel* category : sub_categories) {
-    CCategoryModel* parent = FindCategory(category->ParentName());
-    if (!parent || !parent->AddSubCategory(*category)) all_placed = false;
+    const auto parent = by_name.find(category->ParentName());
+    if (parent == by_name.end() || !parent->second->AddSubCategory(*category)) all_placed = false;
   }
   return all_placed;
 }
