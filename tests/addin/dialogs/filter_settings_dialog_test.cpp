@@ -130,3 +130,12 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Help drops the changes and opens the maker'
   CHECK(window.Navigations() == CStringList{"http://www.veltrane.example/usage.htm"});
   CHECK(ReadSwitch("ShowInterval"));
 }
+
+TEST_CASE_FIXTURE(CInstalledFilter, "The settings open on the first button, past the list") {
+  CFilteredWindow window(web);
+  RunSettingsCommand(window, [](CUser& user) {
+    const CShownDialog dialog = user.Await(kSettingsCaption);
+    CHECK(dialog.FocusedControl() == IDC_SELECT_CATEGORIES);
+    dialog.Click(IDCANCEL);
+  });
+}
