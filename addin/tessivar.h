@@ -129,7 +129,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void OnNavigateError(IDispatch* failed_browser);
   void CheckDocumentOnce();
 
-  CShownPage ReadCurrentPage() const { return BrowserPage().ReadShownPage(); }
+  CShownPage ReadCurrentPage() const;
   std::optional<CVerdict> Decide(const CShownPage& shown, bool has_failed);
   void CarryOut(const CVerdict& verdict, const CShownPage& shown);
   void Block(const CVerdict& verdict, const CShownPage& shown);

@@ -16,6 +16,12 @@ bool Tessivar::CheckPage() {
   return !verdict || verdict->allowed;
 }
 
+CShownPage Tessivar::ReadCurrentPage() const {
+  CShownPage shown = BrowserPage().ReadShownPage();
+  shown.document.Trace(2);
+  return shown;
+}
+
 std::optional<CVerdict> Tessivar::DecidePage(const CPageDocument& page, PageSource source) {
   CShownPage shown;
   shown.document = page;

@@ -50,6 +50,8 @@ void CPageDocument::SetTokens(CStringList tokens) {
   for (const std::string& token : tokens_) token_hashes_.push_back(KeyHash(token));
 }
 
+void CPageDocument::Trace(int /*level*/) const {}
+
 bool CPageDocument::IsNonCjkCharset() const { return !Contains(kCjkCharsets, charset_); }
 
 void TokenizePageText(std::string_view text, CWordSet& words) {

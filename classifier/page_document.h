@@ -48,6 +48,10 @@ class CPageDocument {
   // The KeyHash of each token, so that a page is looked up in many word tables at the cost of one.
   std::span<const uint32_t> TokenHashes() const { return token_hashes_; }
 
+  // The add-in calls this with level 2 once it has read a page. Pages are not traced: it writes
+  // nothing at any level.
+  void Trace(int level) const;
+
   // False for the five East Asian character sets whose pages are not classified.
   bool IsNonCjkCharset() const;
 

@@ -1,6 +1,7 @@
 #include "classifier/page_document.h"
 
 #include "tests/classifier/sample_models.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
 
@@ -56,6 +57,17 @@ TEST_CASE("Words are lower-case and distinct, from the title, keywords, descript
   page.BuildTokenList();
   CHECK(page.Tokens().empty());
   CHECK(page.Url() == "http://url.example/");
+}
+
+TEST_CASE("Tracing a page writes nothing and leaves it as it was") {
+  CPageDocument page = PageOf("Free casino");
+  page.SetAttribute(kTitleAttribute, "Play");
+  const CLogCapture log(5);
+  for (int level = 0; level <= 5; ++level) page.Trace(level);
+  CHECK(log.Lines().empty());
+  CHECK(*page.Attributes().Find("title") == "Play");
+  CHECK(page.Texts() == CStringList{"Free casino"});
+  CHECK(page.Tokens() == CStringList{"free", "casino"});
 }
 
 TEST_CASE("Five character sets, exactly as spelled, are not classified") {
