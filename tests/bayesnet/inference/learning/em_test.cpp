@@ -83,6 +83,23 @@ TEST_CASE("When every run fails, EM says so and keeps the explicit probabilities
   CHECK(net.GetProbability(net.Key("p(B=0|A=0)")) == 0.1);
 }
 
+TEST_CASE("A model that EM cannot score fails the run, which keeps the explicit probabilities") {
+  // The weights of the records with P1=0 cancel out, so the M-step leaves X without its table for
+  // P1=0, which the score of X given P1=0,P2=0 needs. The E-step sees P1=1 only and does not.
+  const CRandomSeedOverride seed(1);
+  CNetwork net("P1>X P2>X");
+  net["X"].SetFunctionType(FunctionType::kOr);
+  net.Set("p(P2)", {0.3, 0.7});
+  CObservationTable table = ObservationsOf({"$count,P1,P2,X", "2,0,0,0", "5,1,1,1", "3,1,*,*"});
+  table.AddRow(0, -2, {"0", "1", "1"});
+  Observe(net, table);
+  const CLogCapture log;
+  CHECK_FALSE(net.RunEMWithRestarts(1));
+  CHECK(CountLines(log, "EM: K=") == 0);
+  CHECK(net.GetProbabilitiesByOrigin(Origin::kExplicit).size() == 2);
+  CHECK(net.GetProbability(net.Key("p(P2=0)")) == 0.3);
+}
+
 TEST_CASE("A restart whose score keeps decreasing is given up, and counting has the last word") {
   // From a lopsided start the completions spread out, which lowers their likelihood every time.
   const CRandomSeedOverride seed(1);
