@@ -7,22 +7,10 @@ namespace {
 
 int WholePercent(double part, double whole) { return SaturateToInt(part * 100 / whole); }
 
-// A variable that combines its parents keeps one table for each of them.
-std::vector<CProbabilityQuery> TableRows(CVariable& variable) {
-  const CVariableFamily family = variable.GetFamily();
-  return variable.CombinesParents() ? family.EnumerateSingleParentStates()
-                                    : family.EnumerateParentConfigurations();
-}
-
 CValueList<CProbabilityQuery> TableRows(const CVariableList& variables) {
   CValueList<CProbabilityQuery> rows;
-  for (CVariable* variable : variables) rows.Append(TableRows(*variable));
+  for (CVariable* variable : variables) rows.Append(variable->GetTableRows());
   return rows;
-}
-
-std::vector<CProbabilityKey> TableKeys(CVariable& variable) {
-  const CVariableFamily family = variable.GetFamily();
-  return variable.CombinesParents() ? family.EnumerateSingleParentKeys() : family.EnumerateKeys();
 }
 
 }  // namespace
@@ -70,7 +58,7 @@ std::optional<CCoverage> CBayesNetModel::ProbabilityCoverage() const {
   int stored = 0;
   int non_uniform = 0;
   for (CVariable* variable : connected_) {
-    for (const CProbabilityKey& key : TableKeys(*variable)) {
+    for (const CProbabilityKey& key : variable->GetTableKeys()) {
       const CProbabilityEntry* entry = variable->FindProbabilityEntry(key.GetKeyText());
       ++keys;
       if (entry) ++stored;

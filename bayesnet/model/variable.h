@@ -148,6 +148,11 @@ class CVariable {
   CVariableList GetMarkovBlanket() const;  // Its parents, children and their other parents.
   CVariableFamily GetFamily();
 
+  // The rows and keys of the variable's own table: for one that combines its parents, a row for
+  // each state of each parent; else a row for each configuration of the parents.
+  std::vector<CProbabilityQuery> GetTableRows();
+  std::vector<CProbabilityKey> GetTableKeys();
+
   // Both count a variable without states as having one, and stop at the largest int.
   int ParentConfigurationCount() const;
   int ParameterCount() const;

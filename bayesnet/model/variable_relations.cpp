@@ -167,6 +167,17 @@ CVariableList CVariable::GetMarkovBlanket() const {
 
 CVariableFamily CVariable::GetFamily() { return CVariableFamily(this, GetParents()); }
 
+std::vector<CProbabilityQuery> CVariable::GetTableRows() {
+  const CVariableFamily family = GetFamily();
+  return CombinesParents() ? family.EnumerateSingleParentStates()
+                           : family.EnumerateParentConfigurations();
+}
+
+std::vector<CProbabilityKey> CVariable::GetTableKeys() {
+  const CVariableFamily family = GetFamily();
+  return CombinesParents() ? family.EnumerateSingleParentKeys() : family.EnumerateKeys();
+}
+
 int CVariable::ParentConfigurationCount() const {
   return SaturateToInt(GetParents().ConfigurationCount());
 }

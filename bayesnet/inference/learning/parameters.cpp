@@ -9,12 +9,6 @@ namespace {
 
 constexpr int kTraceLevel = 5;
 
-std::vector<CProbabilityQuery> TableRows(CVariable& variable) {
-  const CVariableFamily family = variable.GetFamily();
-  return variable.CombinesParents() ? family.EnumerateSingleParentStates()
-                                    : family.EnumerateParentConfigurations();
-}
-
 void TraceRow(const CProbabilityQuery& row, const CDoubleVector& values, std::string_view tag) {
   if (!GetLogger().Wants(kTraceLevel)) return;
   GetLogger().Printf(kTraceLevel, "%s: %s=%s", std::string(tag).c_str(), row.ToString().c_str(),
@@ -26,7 +20,7 @@ template <typename ValuesFor>
 void FillRows(CBayesNetModel& model, Fill fill, CProbabilitySource source, ValuesFor values_for) {
   for (CVariable* variable : model.GetConnectedVariables()) {
     if (!variable->HasStates()) continue;
-    for (const CProbabilityQuery& row : TableRows(*variable)) {
+    for (const CProbabilityQuery& row : variable->GetTableRows()) {
       if (fill == Fill::kMissing && model.GetConditionalProbabilities(row).is_complete) continue;
       if (const std::optional<CDoubleVector> values = values_for(row)) {
         model.SetConditionalProbabilities(*values, row, source);
