@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/lock.h"
 #include "platform/win32/application.h"
 #include "platform/win32/handle.h"
 
@@ -9,15 +10,25 @@ namespace {
 
 constexpr char kObjectProperty[] = "Veltrane.CWindow";
 
+CLock g_PlainClassLock;
+bool g_IsPlainClassRegistered = false;
+
 // The class holds no address inside this module, so it may outlive a library that is unloaded.
+// It is registered once for each load of the module, and a thread that makes a window meanwhile
+// waits: a class that another thread is still registering may be neither free to register nor
+// there to use.
 const char* PlainWindowClass() {
+  static constexpr char kName[] = "Veltrane.Window";
+  const std::lock_guard lock(g_PlainClassLock);
+  if (std::exchange(g_IsPlainClassRegistered, true)) return kName;
+
   WNDCLASSA plain{};
   plain.lpfnWndProc = DefWindowProcA;
   plain.hInstance = ModuleInstance();
   plain.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  plain.lpszClassName = "Veltrane.Window";
-  RegisterClassA(&plain);  // Fails harmlessly from the second time on.
-  return plain.lpszClassName;
+  plain.lpszClassName = kName;
+  RegisterClassA(&plain);  // Fails harmlessly when a former load of a library registered it.
+  return kName;
 }
 
 HWND MakeWindow(const CWindowOptions& options) {

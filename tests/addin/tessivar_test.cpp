@@ -5,6 +5,7 @@
 #include <atomic>
 #include <list>
 
+#include "platform/lock.h"
 #include "tests/addin/installed_filter.h"
 #include "tests/addin/meanwhile.h"
 #include "tests/support/dialog_driver.h"
@@ -332,16 +333,23 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   SetList("WhiteList", {kAllowedCasino});
   SetList("BlackList", {kBannedGarden});
 
+  const std::pair<std::string, std::string> kVerdicts[] = {
+      {kCasinoUrl, "Gambling 93%"}, {kAllowedCasino, "allowed"}, {kBannedGarden, "Blacklist 100%"},
+      {kGardenUrl, "allowed"},      {kCigarUrl, "Tobacco 93%"},
+  };
   std::atomic<bool> lists_are_changing = true;
-  std::atomic<int> wrong_verdicts = 0;
+  CLock wrong_lock;
+  CStringList wrong_verdicts;
   const auto browse = [&] {
     for (int windows = 0; windows < 3 || lists_are_changing; ++windows) {
       CFilteredWindow window(web);
       for (int round = 0; round < 5; ++round) {
-        wrong_verdicts +=
-            (window.See(kCasinoUrl) != "Gambling 93%") + (window.See(kAllowedCasino) != "allowed") +
-            (window.See(kBannedGarden) != "Blacklist 100%") +
-            (window.See(kGardenUrl) != "allowed") + (window.See(kCigarUrl) != "Tobacco 93%");
+        for (const auto& [url, verdict] : kVerdicts) {
+          const std::string seen = window.See(url);
+          if (seen == verdict) continue;
+          const std::lock_guard lock(wrong_lock);
+          wrong_verdicts.push_back(url + ": " + seen);
+        }
       }
     }
   };
@@ -356,6 +364,6 @@ TEST_CASE_FIXTURE(CInstalledFilter,
     }
     lists_are_changing = false;
   }
-  CHECK(wrong_verdicts == 0);
+  CHECK(wrong_verdicts == CStringList());
   CHECK(Call("DllCanUnloadNow") == S_OK);
 }
