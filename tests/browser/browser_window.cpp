@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "platform/lock.h"
 #include "tests/browser/band_site.h"
 #include "tests/browser/event_source.h"
 #include "tests/browser/extensions.h"
@@ -16,6 +19,10 @@ namespace {
 constexpr UINT kStepMessage = WM_APP;
 constexpr RECT kWindowBounds{0, 0, 640, 200};
 constexpr int kBandHeight = 25;
+
+// Wine's display driver may damage its own memory when several threads make their first windows
+// at the same moment, so the stand-in makes one window at a time.
+CLock g_WindowMaking;
 
 ComPtr<IUnknown> CreateObject(const CLSID& id) {
   ComPtr<IUnknown> object;
@@ -31,11 +38,20 @@ bool Stalls(const CFrame& frame) {
 }  // namespace
 
 CBrowserWindow::CBrowserWindow(const CWeb& web) : web_(web), apartment_(CoInitialize(nullptr)) {
-  Create({.style = WS_OVERLAPPEDWINDOW, .bounds = kWindowBounds});
+  if (!MakeWindow()) {
+    const DWORD error = GetLastError();
+    if (SUCCEEDED(apartment_)) CoUninitialize();
+    throw std::runtime_error("cannot make the browser's window: error " + std::to_string(error));
+  }
   state_->browser = MakeTopBrowser(state_);
   state_->navigate = [this](const std::string& url) { Navigate(url); };
   state_->top = LoadPage(web_, "about:blank");
   state_->top->ready_state = READYSTATE_COMPLETE;
+}
+
+bool CBrowserWindow::MakeWindow() {
+  const std::lock_guard lock(g_WindowMaking);
+  return Create({.style = WS_OVERLAPPEDWINDOW, .bounds = kWindowBounds});
 }
 
 CBrowserWindow::~CBrowserWindow() {

@@ -96,6 +96,7 @@ class CBrowserWindow : private CWindow {
  private:
   using Steps = std::deque<std::function<void()>>;
 
+  bool MakeWindow();
   std::optional<LRESULT> OnMessage(const CMessage& message) override;
   void RunNextStep();
   void PostStep() const;
