@@ -86,6 +86,16 @@ class CHttpRequest {
   CInternetHandle request_;
 };
 
+// A line break would end the request line, header or command that carries the name, and send the
+// rest as one of its own.
+void RefuseLineBreaks(std::string_view server, std::string_view name) {
+  constexpr std::string_view kBreaks = "\r\n";
+  if (server.find_first_of(kBreaks) != std::string_view::npos ||
+      name.find_first_of(kBreaks) != std::string_view::npos) {
+    throw CInternetException(ERROR_INTERNET_INVALID_URL);
+  }
+}
+
 bool Fail(std::string_view reason) {
   GetLogger().Write(0, reason);
   return false;
@@ -159,6 +169,7 @@ bool CInternetSessionEx::QueryURL(const std::string& url, std::string& text,
 bool CInternetSessionEx::HttpGet(const std::string& server, const std::string& object,
                                  INTERNET_PORT port, std::string& text) try {
   text.clear();
+  RefuseLineBreaks(server, object);
   auto request = std::make_unique<CHttpRequest>(session_, server, object, port);
   if (request->Status() == HTTP_STATUS_DENIED && !request->SendAgainWithPassword()) {
     return Fail("HTTP: URL Access denied: Invalid password.");
@@ -178,6 +189,7 @@ bool CInternetSessionEx::HttpGet(const std::string& server, const std::string& o
 bool CInternetSessionEx::FtpGet(const std::string& server, const std::string& path,
                                 INTERNET_PORT port, std::string& text) {
   text.clear();
+  RefuseLineBreaks(server, path);
   // FTP names a file by its plain name: a server would take "%20" for three characters.
   const CInternetHandle connection(Connect(session_, server, port, INTERNET_SERVICE_FTP));
   const CInternetHandle file(FtpOpenFileA(connection.Get(), path.c_str(), GENERIC_READ,

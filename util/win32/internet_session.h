@@ -25,13 +25,13 @@ class CInternetSessionEx {
 
   // Asks the user for a password when the server wants one, and follows one redirection. True also
   // for an error page, and for a body that broke off after some text. Blanks in the object are
-  // sent as "%20".
+  // sent as "%20"; a server or object that holds CR or LF is refused.
   bool HttpGet(const std::string& server, const std::string& object, INTERNET_PORT port,
                std::string& text);
 
   // Anonymous; the path is the file's name as it stands. Throws CInternetException when the server
-  // or the file cannot be opened. After an error while reading, the result is false and the text
-  // so far stays.
+  // or the file cannot be opened, or when either name holds CR or LF. After an error while reading,
+  // the result is false and the text so far stays.
   bool FtpGet(const std::string& server, const std::string& path, INTERNET_PORT port,
               std::string& text);
 

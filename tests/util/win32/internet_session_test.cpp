@@ -145,6 +145,22 @@ TEST_CASE("A blank in a path goes to an HTTP server as %20, and to an FTP server
   CHECK(Fetch(Ftp("/a file.txt")) == "one\ntwo\r\n");
 }
 
+TEST_CASE("A server or path with a line break is refused before anything is sent") {
+  const CUrlParts http = *ParseUrl(Http("/"));
+  const CUrlParts ftp = *ParseUrl(Ftp("/"));
+  CInternetSessionEx session;
+  std::string text;
+  const CLogCapture log;
+  CHECK_FALSE(session.HttpGet(http.server, "/echo HTTP/1.0\r\nX-Sent: yes\r\n", http.port, text));
+  CHECK(log.HasLineWith("HTTP: Error (12005) - "));
+  CHECK_FALSE(session.HttpGet(http.server + "\r\nX-Sent: yes", "/echo", http.port, text));
+  // The server would take the first line for the file's name, and the next for a command.
+  CHECK_THROWS_AS(session.FtpGet(ftp.server, "/a file.txt\r\nHELP", ftp.port, text),
+                  CInternetException);
+  CHECK_THROWS_AS(session.FtpGet(ftp.server + "\n", "/a file.txt", ftp.port, text),
+                  CInternetException);
+}
+
 TEST_CASE("An error while reading keeps the text, and fails HTTP only when there is none") {
   CHECK(Fetch(Http("/broken")) == "half");
 
