@@ -20,14 +20,16 @@ bool g_IsPlainClassRegistered = false;
 const char* PlainWindowClass() {
   static constexpr char kName[] = "Veltrane.Window";
   const std::lock_guard lock(g_PlainClassLock);
-  if (std::exchange(g_IsPlainClassRegistered, true)) return kName;
+  if (g_IsPlainClassRegistered) return kName;
 
   WNDCLASSA plain{};
   plain.lpfnWndProc = DefWindowProcA;
   plain.hInstance = ModuleInstance();
   plain.hCursor = LoadCursor(nullptr, IDC_ARROW);
   plain.lpszClassName = kName;
-  RegisterClassA(&plain);  // Fails harmlessly when a former load of a library registered it.
+  // A former load of a library may have registered it; any other failure is tried again next time.
+  g_IsPlainClassRegistered =
+      RegisterClassA(&plain) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
   return kName;
 }
 
