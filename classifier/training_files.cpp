@@ -12,9 +12,10 @@ std::string OnOneLine(std::string_view url) {
   return ReplaceAll(ReplaceAll(url, "\r", "%0D"), "\n", "%0A");
 }
 
-// Percent-encodes what a list's reader would obey.
+// Percent-encodes what a list's reader would obey. A Ctrl-Z would end the whole file.
 std::string AsPlainEntry(std::string_view url) {
-  std::string entry = ReplaceAll(OnOneLine(url), "!include", "%21include");
+  std::string entry =
+      ReplaceAll(ReplaceAll(OnOneLine(url), "\x1A", "%1A"), "!include", "%21include");
   // The reader cuts the line at '#' before it looks for a final backslash.
   const size_t end = std::min(entry.find('#'), entry.size());
   if (end > 0 && entry[end - 1] == '\\') entry.replace(end - 1, 1, "%5C");

@@ -32,12 +32,13 @@ TEST_CASE_FIXTURE(CRecordsFolder, "Addresses are appended to the list of their s
 
 TEST_CASE_FIXTURE(CRecordsFolder, "An appended address stays one plain entry") {
   Write("secret", "leaked");
-  for (const auto url : {"a\r\nb", "c?!include secret", "d\\", "e\\#f", "g!\\h"}) {
+  for (const auto url : {"a\r\nb", "c?!include secret", "d\\", "e\\#f", "i\x1Aj", "g!\\h"}) {
     files.AppendTestUrl("", url, PageClass::kGood);
   }
   CStringList entries;
   ReadTextLines(files.TestGoodListPath(), entries);
-  CHECK(entries == CStringList{"a%0D%0Ab", "c?%21include secret", "d%5C", "e%5C", "g!\\h"});
+  CHECK(entries ==
+        CStringList{"a%0D%0Ab", "c?%21include secret", "d%5C", "e%5C", "i%1Aj", "g!\\h"});
 }
 
 TEST_CASE_FIXTURE(CRecordsFolder, "The test log has one header and one line per page") {
