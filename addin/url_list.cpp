@@ -31,6 +31,23 @@ std::string WithoutUserInfo(std::string url) {
   return url;
 }
 
+// The settings file keeps none of these at either end of a line, and a line break is written as a
+// blank.
+std::string_view WithoutBlanksAround(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
+}
+
+// The host in what follows "://": after the "user:password@" and before the port.
+std::string_view HostOf(std::string_view rest) {
+  std::string_view authority = AuthorityOf(rest);
+  const size_t at = FindLastCharacter(authority, "@");
+  if (at != std::string_view::npos) authority.remove_prefix(at + 1);
+  return authority.substr(0, authority.find(':'));
+}
+
 }  // namespace
 
 void CUrlList::Load() { SetEntries(ReadListSection(section_)); }
@@ -57,12 +74,14 @@ void CUrlList::SetEntries(CStringList entries) {
 }
 
 std::optional<std::string> NormalizeListEntry(std::string_view typed) {
-  constexpr std::string_view kBlanks = " \t";
-  const size_t first = typed.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return std::nullopt;
-
-  std::string entry(typed.substr(first, typed.find_last_not_of(kBlanks) + 1 - first));
+  std::string entry(WithoutBlanksAround(typed));
   if (!entry.starts_with("http://") && !entry.starts_with("https://")) entry.insert(0, "http://");
+  const size_t host = entry.find("://") + 3;
   if (entry.ends_with('/')) entry.pop_back();
+  // The slash may have stood after a blank, or have been the scheme's own.
+  entry = std::string(WithoutBlanksAround(entry));
+  if (entry.size() <= host || HostOf(std::string_view(entry).substr(host)).empty()) {
+    return std::nullopt;
+  }
   return entry;
 }

@@ -34,6 +34,7 @@ class CUrlList {
 };
 
 // The entry for an address that the administrator typed: "http://" in front unless it starts with
-// that or "https://", and without one closing slash. Blanks around it go, since the file would not
-// keep them; nothing for a text of blanks alone.
+// that or "https://", and without one closing slash. Blanks and line breaks around it go, since the
+// file would not keep them. Nothing for an entry without a host, such as "http://" or "/", which
+// would start every address.
 std::optional<std::string> NormalizeListEntry(std::string_view typed);

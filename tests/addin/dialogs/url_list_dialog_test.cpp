@@ -63,6 +63,28 @@ TEST_CASE_FIXTURE(CEitherListTest, "A list is saved in lower case, last entry fi
                                                      "http://n.example", "http://a.example"});
 }
 
+TEST_CASE_FIXTURE(CEitherListTest, "An entry keeps no blank at either end, and needs a host") {
+  CFilteredWindow window(web);
+  list.Edit(window, [&](CUser&, const CShownDialog& dialog) {
+    // Refused as an empty one is: no message, and the text stays for mending.
+    for (const std::string url :
+         {"/", " / ", "http://", "http:// /", "https:///", "http:///x", "http://?q", "me@/"}) {
+      Add(dialog, url);
+      CHECK(dialog.Text(IDC_URL) == url);
+    }
+    CHECK(dialog.Items(list.list_box).size() == 3);
+    for (const char* url : {"a.example /", "b.example\t/ ", "c.example\r\n", "me:pw@d.example"}) {
+      Add(dialog, url);
+      CHECK(dialog.Text(IDC_URL) == "");
+    }
+    dialog.Click(IDOK);
+  });
+  CHECK(ReadListSection(list.section) == CStringList{"http://o.example", "http://n.example",
+                                                     "http://me:pw@d.example", "http://m.example",
+                                                     "http://c.example", "http://b.example",
+                                                     "http://a.example"});
+}
+
 TEST_CASE_FIXTURE(CEitherListTest, "An address that the other list covers is refused") {
   CFilteredWindow window(web);
   list.Edit(window, [&](CUser& user, const CShownDialog& dialog) {
