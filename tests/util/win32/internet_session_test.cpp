@@ -30,6 +30,7 @@ bool Holds(const std::optional<std::string>& text, const char* piece) {
 }
 
 int g_ReadsUntilError = 0;
+CStringList g_RequestedObjects;
 
 }  // namespace
 
@@ -43,6 +44,17 @@ decltype(&InternetReadFile) __wrap___imp_InternetReadFile = [](HINTERNET file, v
   SetLastError(ERROR_INTERNET_CONNECTION_RESET);
   return FALSE;
 };
+
+// Wine escapes the blanks of a request's object itself, so the server cannot tell whether the
+// session did. These are the objects as the session asks for them.
+extern decltype(&HttpOpenRequestA) __real___imp_HttpOpenRequestA;
+decltype(&HttpOpenRequestA) __wrap___imp_HttpOpenRequestA =
+    [](HINTERNET connection, const char* verb, const char* object, const char* version,
+       const char* referrer, const char** accept_types, DWORD flags, DWORD_PTR context) {
+      g_RequestedObjects.emplace_back(object);
+      return __real___imp_HttpOpenRequestA(connection, verb, object, version, referrer,
+                                           accept_types, flags, context);
+    };
 }
 
 TEST_CASE("Only three lower-case schemes make an address") {
@@ -56,7 +68,7 @@ TEST_CASE("Only three lower-case schemes make an address") {
 
 TEST_CASE("A request carries the session's headers, and skips the cache once told to") {
   const std::optional<std::string> request = Fetch(Http("/echo?a=1#top"));
-  CHECK(Holds(request, "/echo?a=1\n"));
+  CHECK(Holds(request, "GET /echo?a=1 HTTP/1.1\n"));
   CHECK(Holds(request, "Accept: text/*\n"));
   CHECK(Holds(request, "User-Agent: Veltrane InternetSessionEx\n"));
 
@@ -141,7 +153,9 @@ TEST_CASE("An FTP file comes byte for byte, and one that cannot be opened throws
 }
 
 TEST_CASE("A blank in a path goes to an HTTP server as %20, and to an FTP server as it is") {
-  CHECK(Holds(Fetch(Http("/echo?a b")), "/echo?a%20b\n"));
+  g_RequestedObjects.clear();
+  CHECK(Holds(Fetch(Http("/echo?a b")), "GET /echo?a%20b HTTP/1.1\n"));
+  CHECK(g_RequestedObjects == CStringList{"/echo?a%20b"});
   CHECK(Fetch(Ftp("/a file.txt")) == "one\ntwo\r\n");
 }
 

@@ -24,7 +24,7 @@ class HttpHandler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         path, _, query = self.path.partition("?")
         if path == "/echo":
-            self.answer(200, f"{self.path}\n{self.headers}".encode())
+            self.answer(200, f"{self.requestline}\n{self.headers}".encode())
         elif path == "/page":
             self.answer(200, b"line\r\n" * 1000)
         elif path == "/secret" and self.headers["Authorization"] == PASSWORD:
