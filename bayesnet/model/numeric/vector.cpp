@@ -140,17 +140,23 @@ void CVector<Element>::CumulativeSum() {
 
 template <>
 void CDoubleVector::NormalizeTo(double total) {
-  double sum = Sum();
-  if (total == 0 || sum == 0) return;
-  // Finite elements whose sum overflows are first scaled by the largest of them.
-  if (std::isinf(sum) &&
+  if (total == 0 || Sum() == 0) return;
+  CDoubleVector scaled = *this;
+  // Finite elements whose sum overflows are first scaled by the largest of them. Their sum may
+  // then come to 0, which leaves them as that sum does.
+  if (std::isinf(Sum()) &&
       std::ranges::all_of(elements_, [](double x) { return std::isfinite(x); })) {
     const double largest = std::ranges::max(elements_, {}, [](double x) { return std::abs(x); });
-    for (double& element : elements_) element /= std::abs(largest);
-    sum = Sum();
+    for (double& element : scaled) element /= std::abs(largest);
   }
-  if (std::isfinite(total / sum)) return Scale(total / sum);
-  for (double& element : elements_) element = element / sum * total;
+  const double sum = scaled.Sum();
+  if (sum == 0) return;
+  if (std::isfinite(total / sum)) {
+    scaled.Scale(total / sum);
+  } else {
+    for (double& element : scaled) element = element / sum * total;
+  }
+  *this = std::move(scaled);
 }
 
 template <typename Element>

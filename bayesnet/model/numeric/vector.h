@@ -63,7 +63,8 @@ class CVector {
   void DivideScalar(Element divisor);  // Nothing for 0.
   void CumulativeSum();
 
-  // Doubles only. Scales the elements to add up to the total, unless that or their sum is 0.
+  // Doubles only. Scales the elements to add up to the total, unless that or their sum is 0,
+  // however large the elements are.
   void NormalizeTo(double total);
 
   // This row vector times a square matrix of its size. Nothing for any other matrix.

@@ -127,6 +127,15 @@ TEST_CASE("Normalising and dividing stay finite, even by a subnormal number") {
   CHECK(tiny.ToString() == "(1,0)");
 }
 
+TEST_CASE(
+    "Elements whose sum cancels out only after rescaling are left as a zero sum leaves them") {
+  // Their sum overflows, so they are rescaled first, and then add up to 0.
+  const CDoubleVector vector = {1e308, 1e308, -1e308, -1e308};
+  CDoubleVector normalized = vector;
+  normalized.NormalizeTo(1);
+  CHECK(normalized.Equals(vector));
+}
+
 TEST_CASE("Searches in a vector find the first index that qualifies") {
   const CDoubleVector shares = {0.2, 0.3, 0.5};
   CHECK(shares.IndexOfCumulative(0.2) == 0);
