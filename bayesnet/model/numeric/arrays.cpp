@@ -1,11 +1,13 @@
 #include "bayesnet/model/numeric/arrays.h"
 
-#include <numeric>
-
 #include "bayesnet/model/numeric/functions.h"
 #include "platform/code_page.h"
 
-int CIntArray::Sum() const { return std::accumulate(begin(), end(), 0, SaturatingAdd); }
+int CIntArray::Sum() const {
+  CWideIntSum sum;
+  for (const int element : *this) sum.Add(element);
+  return sum.Saturated();
+}
 
 CIntArray CIntArray::Left(int count) const {
   return {begin(), begin() + std::clamp(count, 0, GetCount())};

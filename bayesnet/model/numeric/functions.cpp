@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -71,6 +72,20 @@ double RoundToDecimals(double x, int decimals) {
 int SaturatingAdd(int a, int b) { return SaturateToInt(static_cast<double>(a) + b); }
 int SaturatingSubtract(int a, int b) { return SaturateToInt(static_cast<double>(a) - b); }
 int SaturatingMultiply(int a, int b) { return SaturateToInt(static_cast<double>(a) * b); }
+
+void CWideIntSum::Add(int64_t term) {
+  const auto bits = static_cast<uint64_t>(term);
+  low_ += bits;
+  if (low_ < bits) ++high_;  // The carry out of the low word.
+  if (term < 0) --high_;     // The sign extension of the term.
+}
+
+int CWideIntSum::Saturated() const {
+  constexpr uint64_t kSignBit = uint64_t{1} << 63;
+  const bool fits_64_bits = high_ == 0 ? low_ < kSignBit : high_ == -1 && low_ >= kSignBit;
+  if (!fits_64_bits) return high_ < 0 ? INT_MIN : INT_MAX;
+  return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(low_), INT_MIN, INT_MAX));
+}
 
 double IntPower(double x, int n) {
   const double power = PowerBySquaring(x, Magnitude(n));

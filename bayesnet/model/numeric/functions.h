@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <numbers>
 
 // Outside its domain, a function gives an infinity or NaN.
@@ -28,6 +29,20 @@ double RoundToDecimals(double x, int decimals);
 int SaturatingAdd(int a, int b);
 int SaturatingSubtract(int a, int b);
 int SaturatingMultiply(int a, int b);
+
+// A sum of ints, or of their products, kept exactly however many terms it has, and stopped at the
+// bounds of int only when it is read.
+class CWideIntSum {
+ public:
+  void Add(int64_t term);
+  void AddProduct(int a, int b) { Add(int64_t{a} * b); }
+  int Saturated() const;
+
+ private:
+  // The sum is high_ times 2^64 plus low_.
+  uint64_t low_ = 0;
+  int64_t high_ = 0;
+};
 
 // Powers and logarithms
 

@@ -1,11 +1,11 @@
 #include "bayesnet/model/numeric/vector.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <numeric>
-#include <type_traits>
 
 #include "bayesnet/model/numeric/functions.h"
 #include "bayesnet/model/numeric/matrix.h"
@@ -128,14 +128,28 @@ void CVector<Element>::Scale(Element factor) {
 template <typename Element>
 void CVector<Element>::DivideScalar(Element divisor) {
   if (divisor == 0) return;
-  if (kIsReal && std::isfinite(1.0 / divisor)) return Scale(1 / divisor);
-  // In 64 bits, where the smallest int over -1 does not trap.
-  for (Element& element : elements_) element /= std::common_type_t<Element, int64_t>{divisor};
+  if constexpr (kIsReal) {
+    if (std::isfinite(1.0 / divisor)) return Scale(1 / divisor);
+    for (double& element : elements_) element /= divisor;
+  } else {
+    // In 64 bits, where the smallest int over -1 does not trap but stops at the largest.
+    for (int& element : elements_) {
+      element = static_cast<int>(std::clamp<int64_t>(int64_t{element} / divisor, INT_MIN, INT_MAX));
+    }
+  }
 }
 
 template <typename Element>
 void CVector<Element>::CumulativeSum() {
-  std::partial_sum(begin(), end(), begin(), CPlus());
+  if constexpr (kIsReal) {
+    std::partial_sum(begin(), end(), begin());
+  } else {
+    CWideIntSum sum;
+    for (int& element : elements_) {
+      sum.Add(element);
+      element = sum.Saturated();
+    }
+  }
 }
 
 template <>
@@ -180,13 +194,25 @@ CVector<Element> CVector<Element>::MatrixProduct(const CMatrix<Element>& matrix)
 
 template <typename Element>
 Element CVector<Element>::Sum() const {
-  return std::accumulate(begin(), end(), Element{0}, CPlus());
+  if constexpr (kIsReal) {
+    return std::accumulate(begin(), end(), 0.0);
+  } else {
+    CWideIntSum sum;
+    for (const int element : elements_) sum.Add(element);
+    return sum.Saturated();
+  }
 }
 
 template <typename Element>
 Element CVector<Element>::Dot(const CVector& other) const {
   if (GetCount() != other.GetCount()) return 0;
-  return std::inner_product(begin(), end(), other.begin(), Element{0}, CPlus(), CTimes());
+  if constexpr (kIsReal) {
+    return std::inner_product(begin(), end(), other.begin(), 0.0);
+  } else {
+    CWideIntSum sum;
+    for (int i = 0; i < GetCount(); ++i) sum.AddProduct(elements_[i], other.elements_[i]);
+    return sum.Saturated();
+  }
 }
 
 template <typename Element>

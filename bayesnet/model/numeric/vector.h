@@ -14,8 +14,9 @@ template <typename Element>
 class CMatrix;
 
 // A vector of doubles or ints on which nothing fails: reads outside it give 0, writes outside it
-// are ignored, and an operation on vectors of different lengths does nothing or gives 0. Sums and
-// products of ints stop at the bounds of int.
+// are ignored, and an operation on vectors of different lengths does nothing or gives 0. Ints stop
+// at the bounds of int: each result of an operation on elements, and a sum (of elements, of
+// products or of a prefix) only once, at its end.
 template <typename Element>
 class CVector {
  public:

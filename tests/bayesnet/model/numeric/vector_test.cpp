@@ -39,13 +39,9 @@ TEST_CASE("Vector arithmetic works in place, also with the vector itself") {
   vector.Subtract({0, 1, 2, 3});
   vector.CumulativeSum();
   CHECK(vector.ToString() == "(9,17,24,30)");
-
-  CIntVector smallest = {INT_MIN};
-  smallest.DivideScalar(-1);
-  CHECK(smallest[0] == INT_MIN);
 }
 
-TEST_CASE("Integer arithmetic stops at the bounds of int") {
+TEST_CASE("Integer arithmetic stops at the bounds of int, and a sum only at its end") {
   constexpr int kMax = INT_MAX;
   constexpr int kMin = INT_MIN;
   const auto after = [](CIntVector vector, auto operation) {
@@ -83,13 +79,33 @@ TEST_CASE("Integer arithmetic stops at the bounds of int") {
        "(-2147483648,2147483647,-2147483648)"},
       {"AddAt", after({kMax}, [](auto& v) { v.AddAt(0, 1); }), "(2147483647)"},
       {"CumulativeSum", after({kMax, 1, -1}, [](auto& v) { v.CumulativeSum(); }),
-       "(2147483647,2147483647,2147483646)"},
+       "(2147483647,2147483647,2147483647)"},
       {"Sum", std::to_string(CIntVector{kMin, -1}.Sum()), "-2147483648"},
+      {"Sum back within int", std::to_string(CIntVector{kMax, 1, -1}.Sum()), "2147483647"},
       {"Dot", std::to_string(CIntVector{kMax, kMax}.Dot({2, 2})), "2147483647"},
+      // The first two products alone pass the bounds of 64 bits.
+      {"Dot back within int",
+       std::to_string(
+           CIntVector{kMin, kMin, kMin, kMin, kMin, 1}.Dot({kMin, kMin, kMax, kMax, 2, 5})),
+       "5"},
       {"SumOfSquares", std::to_string(CIntVector{kMin}.SumOfSquares()), "2147483647"},
+      {"SumOfSquares past 64 bits", std::to_string(CIntVector{kMin, kMin}.SumOfSquares()),
+       "2147483647"},
       {"matrix times vector",
        (CIntMatrix(2, 2, {kMax, kMax, kMin, 1}) * CIntVector{1, 1}).ToString(),
        "(2147483647,-2147483647)"},
+      {"matrix times vector back within int",
+       (CIntMatrix(3, 3, {kMax, 1, -1, kMin, -1, 1, 0, 0, 0}) * CIntVector{1, 1, 1}).ToString(),
+       "(2147483647,-2147483648,0)"},
+      {"DivideScalar", after({kMin, kMax}, [](auto& v) { v.DivideScalar(-1); }),
+       "(2147483647,-2147483647)"},
+      {"CIntMatrix::Divide",
+       [] {
+         CIntMatrix matrix(2, 1, {kMin, 7});
+         matrix.Divide(-1);
+         return matrix.ToString();
+       }(),
+       "(2147483647,4294967289)"},
       {"MultiplyByMatrix",
        after({kMax, kMax},
              [](auto& v) {
@@ -97,6 +113,8 @@ TEST_CASE("Integer arithmetic stops at the bounds of int") {
              }),
        "(2147483647,2147483647)"},
       {"CIntArray::Sum", std::to_string(CIntArray{kMax, 1}.Sum()), "2147483647"},
+      {"CIntArray::Sum back within int", std::to_string(CIntArray{kMax, 1, -1}.Sum()),
+       "2147483647"},
   };
   for (const auto& row : kCases) {
     CAPTURE(row.operation);
