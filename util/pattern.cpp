@@ -24,6 +24,32 @@ CStringList RangeEnds(std::string_view item) {
   return pieces;
 }
 
+// A pattern of more range items is taken for a mistake, and would only exhaust the memory.
+constexpr int64_t kMostRangeItems = 1'000'000;
+
+// Gives the numbers of the rising ranges of one pattern, kMostRangeItems of them at most in all. A
+// range that would take them past it gives none.
+class CRangeBudget {
+ public:
+  CIntList RisingRange(int first, int last) {
+    if (first >= last) return {};
+    const int64_t count = int64_t{last} - first + 1;
+    if (count > kMostRangeItems - used_) {
+      GetLogger().Printf(
+          0, "Pattern: Error - the range from %d to %d takes the pattern past %lld items", first,
+          last, static_cast<long long>(kMostRangeItems));
+      return {};
+    }
+    used_ += count;
+    CIntList numbers;
+    for (int64_t n = first; n <= last; ++n) numbers.push_back(static_cast<int>(n));
+    return numbers;
+  }
+
+ private:
+  int64_t used_ = 0;
+};
+
 // Calls `single` with each plain item and `range` with the two ends of each range.
 template <typename Single, typename Range>
 void ForEachItem(std::string_view pattern, Single single, Range range) {
@@ -35,29 +61,15 @@ void ForEachItem(std::string_view pattern, Single single, Range range) {
   }
 }
 
-// A longer range is taken for a mistake, and would only exhaust the memory.
-constexpr int64_t kMostRangeItems = 1'000'000;
-
-CIntList RisingRange(int first, int last) {
-  if (first >= last) return {};
-  if (int64_t{last} - first + 1 > kMostRangeItems) {
-    GetLogger().Printf(0, "Pattern: Error - the range from %d to %d has more than %lld items",
-                       first, last, static_cast<long long>(kMostRangeItems));
-    return {};
-  }
-  CIntList numbers;
-  for (int64_t n = first; n <= last; ++n) numbers.push_back(static_cast<int>(n));
-  return numbers;
-}
-
 }  // namespace
 
 CStringList ExpandPattern(std::string_view pattern) {
   CStringList items;
+  CRangeBudget budget;
   const auto add_range = [&](const std::string& start, std::string_view end) {
     const auto prefix_end = LastNonDigitIndex(start);
     const std::string prefix = start.substr(0, prefix_end ? *prefix_end + 1 : 0);
-    for (const int n : RisingRange(ParseInt(start.substr(prefix.size())), ParseInt(end))) {
+    for (const int n : budget.RisingRange(ParseInt(start.substr(prefix.size())), ParseInt(end))) {
       items.push_back(prefix + FormatUnsigned(n));
     }
   };
@@ -68,8 +80,9 @@ CStringList ExpandPattern(std::string_view pattern) {
 
 CIntList ExpandIntPattern(std::string_view pattern) {
   CIntList numbers;
+  CRangeBudget budget;
   const auto add_range = [&](std::string_view start, std::string_view end) {
-    numbers.Append(RisingRange(ParseInt(start), ParseInt(end)));
+    numbers.Append(budget.RisingRange(ParseInt(start), ParseInt(end)));
   };
   const auto add_item = [&](std::string_view item) { numbers.push_back(ParseInt(item)); };
   ForEachItem(pattern, add_item, add_range);

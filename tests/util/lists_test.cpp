@@ -75,21 +75,24 @@ TEST_CASE("Patterns expand their rising ranges") {
   CHECK(SplitPatternItems("a1&&3&b*4") == CStringList{"a1&&-3", "b&&-4"});
 }
 
-TEST_CASE("A range of more than a million items expands to nothing, and is logged") {
+TEST_CASE("A range that takes a pattern past a million items expands to nothing, and is logged") {
   const struct {
     std::string_view pattern;
     size_t count;
+    bool logged;
   } kCases[] = {
-      {"0&&999999", 1'000'000},
-      {"0&&1000000", 0},
-      {"-5&&-2147483647&", 0},
-      {"x1&&2000000", 0},
+      {"0&&999999", 1'000'000, false},
+      {"0&&1000000", 0, true},
+      {"-5&&-2147483647&", 0, true},
+      {"x1&&2000000", 0, true},
+      {"0&&499999&1&&500000&7", 1'000'001, false},
+      {"0&&599999&0&&599999&7&&9", 600'003, true},
   };
-  for (const auto& [pattern, count] : kCases) {
+  for (const auto& [pattern, count, logged] : kCases) {
     INFO(pattern);
     const CLogCapture log(0);
     CHECK(ExpandIntPattern(pattern).size() == count);
     CHECK(ExpandPattern(pattern).size() == count);
-    CHECK(log.HasLineWith("Pattern: Error - the range from ") == (count == 0));
+    CHECK(log.HasLineWith("Pattern: Error - the range from ") == logged);
   }
 }
