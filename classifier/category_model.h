@@ -88,7 +88,7 @@ class CCategoryModel : public CDataFolderObject {
 
   // Scoring
 
-  // P(bad | page). Nothing when the page has fewer than MinVars telling words.
+  // P(bad | page). Nothing when the page has no telling words, or fewer than MinVars.
   std::optional<double> ScoreDocument(const CPageDocument& page, Verbose verbose) const;
 
   // ScoreDocument, verbose while one of the logger's outputs is on.

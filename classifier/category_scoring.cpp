@@ -89,7 +89,9 @@ std::optional<double> CCategoryModel::ScoreWords(std::span<const CInterestingVar
                                                  const CPageDocument& page, Verbose verbose) const {
   CEvidence evidence(parameters_);
   for (const CInterestingVariable& word : words) evidence.Add(word);
-  if (std::ssize(evidence.Words().Words()) < parameters_.min_vars) return std::nullopt;
+  // Without a single word even a MinVars below 1 leaves nothing to combine.
+  const auto word_count = std::ssize(evidence.Words().Words());
+  if (word_count == 0 || word_count < parameters_.min_vars) return std::nullopt;
   if (verbose == Verbose::kYes) evidence.Words().Log(kVerboseLevel, name_);
 
   const auto score = evidence.Combine();

@@ -1,6 +1,7 @@
 #include <climits>
 #include <cmath>
 
+#include "bayesnet/model/model.h"
 #include "tests/classifier/sample_models.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test.h"
@@ -106,4 +107,26 @@ TEST_CASE("Hundreds of rare words do not underflow the score") {
   category.parameters.testing_algorithm = TestingAlgorithm::kChiSquare;
   CHECK(Score(category, bad_words).value() == Approx(1));
   CHECK(Score(category, good_words).value() == Approx(0));
+}
+
+TEST_CASE("A page without telling words gets no score, whatever MinVars allows") {
+  for (const auto algorithm : {TestingAlgorithm::kNaiveBayes, TestingAlgorithm::kChiSquare}) {
+    for (const int min_vars : {0, -1}) {
+      CAPTURE(min_vars);
+      const CCategoryModel model =
+          TenAndTen({CWordCounts("the", {4, 4}), CWordCounts("casino", {0, 4})},
+                    {.min_vars = min_vars, .testing_algorithm = algorithm})
+              .ToModel();
+      // Unknown words, and a known word that tells nothing.
+      for (const char* text : {"", "unknown words", "the the"}) {
+        CAPTURE(text);
+        CHECK_FALSE(model.ScoreDocument(PageOf(text), Verbose::kNo));
+        CBayesNetModel network;
+        network.SetInfo({.name = "Gambling"});
+        CCategoryModel::BuildNetwork(network);
+        CHECK_FALSE(model.ClassifyWithNetwork(PageOf(text), network, Refresh::kNo, Verbose::kNo));
+      }
+      CHECK(model.ScoreDocument(PageOf("the casino"), Verbose::kNo));
+    }
+  }
 }
