@@ -61,6 +61,9 @@ std::optional<CDoubleVector> CBayesNetModel::ComputeFactorizationDistribution(
     const CProbabilityQuery& query) const {
   const CVariable* variable = query.GetTarget();
   if (!variable || !variable->IsFunctional()) return std::nullopt;
+  // Otherwise no state could come out. A custom function answers for itself.
+  const bool is_custom = variable->GetFunctionType() == FunctionType::kCustom;
+  if (!is_custom && !variable->CombinesEveryTwoStates()) return std::nullopt;
   CDoubleVector distribution(variable->GetStateCount());
   for (const CProbabilityKey& key : query.ExpandTargetStates()) {
     const auto probability = ComputeFactorization(key);

@@ -173,6 +173,9 @@ class CVariable {
   // Null when the function is none or custom, or does not fit the states.
   const CState* CombineStates(const CState& a, const CState& b) const;
 
+  // Whether CombineStates gives a state for every two states: OR, XOR and AND do only for two.
+  bool CombinesEveryTwoStates() const;
+
   // Whether the function combines the states into the target. False for no states.
   bool IsFunctionValue(const CState& target, const CStateList& states) const;
 

@@ -40,6 +40,13 @@ const CState* CVariable::CombineStates(const CState& a, const CState& b) const {
       CombineIndices(function_type_, a.GetIndex(), b.GetIndex(), GetStateCount()));
 }
 
+bool CVariable::CombinesEveryTwoStates() const {
+  return std::ranges::all_of(states_, [&](const auto& a) {
+    return std::ranges::all_of(states_,
+                               [&](const auto& b) { return CombineStates(*a, *b) != nullptr; });
+  });
+}
+
 bool CVariable::IsFunctionValue(const CState& target, const CStateList& states) const {
   if (function_type_ == FunctionType::kCustom) return IsCustomFunctionValue(*this, target, states);
   const CState* value = states.empty() ? nullptr : states.front();

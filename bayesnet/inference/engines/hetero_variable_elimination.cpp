@@ -37,16 +37,6 @@ CVariableList VisitingOrder(const CVariableList& variables) {
   return order;
 }
 
-// Whether the function combines every two of the variable's states into one of them, which OR,
-// XOR and AND do only for two states.
-bool FitsItsStates(const CVariable& variable) {
-  const CStateList states = variable.GetStates();
-  return std::ranges::all_of(states, [&](const CState* a) {
-    return std::ranges::all_of(
-        states, [&](const CState* b) { return variable.CombineStates(*a, *b) != nullptr; });
-  });
-}
-
 }  // namespace
 
 CHeteroVariableElimination::CHeteroVariableElimination(CBayesNetModel& model)
@@ -99,7 +89,7 @@ bool CHeteroVariableElimination::AddOrdinaryFactor(CVariable& variable, Factors&
 
 bool CHeteroVariableElimination::AddFunctionalFactors(CVariable& variable, Factors& factors) const {
   // Otherwise every configuration would come out impossible.
-  if (!FitsItsStates(variable)) return false;
+  if (!variable.CombinesEveryTwoStates()) return false;
   auto identity = MakeIdentityFactor(variable);
   if (!identity) return false;
   factors.homogeneous.push_back(std::move(*identity));
