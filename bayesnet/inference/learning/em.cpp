@@ -74,6 +74,33 @@ std::optional<double> ScoreIteration(CBayesNetModel& model, int iteration) {
   return score;
 }
 
+// Every probability stored in a model, to be put back with its origin and in its order.
+class CStoredProbabilitiesCopy {
+ public:
+  explicit CStoredProbabilitiesCopy(const CBayesNetModel& model) {
+    for (const CVariableList* variables :
+         {&model.GetConnectedVariables(), &model.GetUnconnectedVariables()}) {
+      for (CVariable* variable : *variables) {
+        const auto entries = variable->GetProbabilityEntries();
+        copies_.push_back({variable, {entries.begin(), entries.end()}});
+      }
+    }
+  }
+
+  void Restore() const {
+    for (const auto& [variable, entries] : copies_) {
+      variable->RemoveAllProbabilityEntries();
+      for (const CProbabilityEntry& entry : entries) {
+        variable->SetProbabilityEntry(entry.GetValue(), entry.GetKey(),
+                                      {entry.GetOrigin(), kFromCaller.tag});
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<CVariable*, std::vector<CProbabilityEntry>>> copies_;
+};
+
 CVariableList HiddenVariables(const CBayesNetModel& model, const CEMCaseList& cases) {
   CVariableList hidden;
   for (const CEMCase& em_case : cases) hidden.AppendUnique(em_case.hidden);
@@ -155,15 +182,13 @@ bool CBayesNetModel::RunEMWithRestarts(int restart_count) {
   if (cases.empty()) return true;
 
   const CVariableList hidden = HiddenVariables(*this, cases);
-  const std::vector<CProbabilityEntry> explicit_entries =
-      GetProbabilitiesByOrigin(Origin::kExplicit);
+  const CStoredProbabilitiesCopy before(*this);
   const bool has_run = RunRestarts(*this, cases, hidden, restart_count);
-  Maximize(*this, hidden);
-  SetRandomParameters();
-  if (!has_run) {
-    for (const CProbabilityEntry& entry : explicit_entries) {
-      SetProbability(entry.GetValue(), entry.GetKey(), kFromCaller);
-    }
+  if (has_run) {
+    Maximize(*this, hidden);
+    SetRandomParameters();
+  } else {
+    before.Restore();
   }
   stopwatch.LogElapsed(kProgressLevel, "EM OBSERVATIONS:", kSecondsWorthLogging);
   return has_run;

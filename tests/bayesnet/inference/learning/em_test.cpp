@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <sstream>
 
 #include "bayesnet/inference/learning/em_case.h"
 #include "tests/bayesnet/inference/learning/known_network.h"
@@ -17,6 +18,21 @@ void Observe(CNetwork& net, CObservationTable table) {
 auto CountLines(const CLogCapture& log, std::string_view start) {
   return std::ranges::count_if(log.Lines(),
                                [&](const std::string& line) { return line.starts_with(start); });
+}
+
+// Every stored probability of the model, exactly, with its origin, in the order stored.
+CStringList StoredEntries(const CBayesNetModel& model) {
+  CStringList lines;
+  for (const CVariable* variable : model.GetAllVariables()) {
+    for (const CProbabilityEntry& entry : variable->GetProbabilityEntries()) {
+      std::ostringstream line;
+      line.precision(17);
+      line << entry.GetKey().ToString() << '=' << entry.GetValue() << " origin "
+           << static_cast<int>(entry.GetOrigin());
+      lines.push_back(line.str());
+    }
+  }
+  return lines;
 }
 
 }  // namespace
@@ -98,6 +114,28 @@ TEST_CASE("A model that EM cannot score fails the run, which keeps the explicit 
   CHECK(CountLines(log, "EM: K=") == 0);
   CHECK(net.GetProbabilitiesByOrigin(Origin::kExplicit).size() == 2);
   CHECK(net.GetProbability(net.Key("p(P2=0)")) == 0.3);
+}
+
+TEST_CASE("A failed run leaves every probability of the model as it was, and its origin") {
+  const CRandomSeedOverride seed(1);
+  CNetwork net;
+  SUBCASE("a record cannot be weighed") {
+    net.Connect("A>B");
+    net.Set("p(A)", {1, 0});
+    net.Set("p(B|A=0)", {0.1, 0.9});
+    Observe(net, ObservationsOf({"A,B", "0,0", "*,1"}));
+  }
+  SUBCASE("a model cannot be scored") {
+    net.Connect("P1>X P2>X");
+    net["X"].SetFunctionType(FunctionType::kOr);
+    net.Set("p(P2)", {0.3, 0.7});
+    CObservationTable table = ObservationsOf({"$count,P1,P2,X", "2,0,0,0", "5,1,1,1", "3,1,*,*"});
+    table.AddRow(0, -2, {"0", "1", "1"});
+    Observe(net, table);
+  }
+  const CStringList before = StoredEntries(net);
+  CHECK_FALSE(net.RunEMWithRestarts(1));
+  CHECK(StoredEntries(net) == before);
 }
 
 TEST_CASE("A restart whose score keeps decreasing is given up, and counting has the last word") {
