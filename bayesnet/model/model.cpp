@@ -67,6 +67,8 @@ bool CBayesNetModel::RemoveVariable(std::string_view name) {
     other->RemoveProbabilityEntriesMentioning(removed, ExplicitEntries::kRemove);
     other->RemoveLinksTo(*variable);
     other->RemoveSavedParent(*variable);
+    // Also an arc that the other end alone still records.
+    if (other->RemoveArcsWith(*variable)) UpdateConnection(other.get());
   }
   if (case_table_) case_table_->RemoveColumn(*variable);
   tiers_.RemoveVariable(variable);

@@ -120,6 +120,7 @@ class CVariable {
   void RemoveParentRelation(const CVariable& parent, RelationTag tag = nullptr);
   void AddLink(CVariable& other, RelationTag tag = nullptr);
   void RemoveLinksTo(const CVariable& other);
+  bool RemoveArcsWith(const CVariable& other);  // Whatever the tags. True when there were some.
   void RemoveSavedParent(const CVariable& parent);
   void ClearLinks();
   void ClearAllRelations();

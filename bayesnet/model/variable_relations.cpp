@@ -75,6 +75,14 @@ void CVariable::RemoveLinksTo(const CVariable& other) {
   is_modified_ |= std::erase_if(links_, [&](CRelation link) { return link.from == &other; }) > 0;
 }
 
+bool CVariable::RemoveArcsWith(const CVariable& other) {
+  const auto removed =
+      std::erase_if(parents_, [&](CRelation relation) { return relation.from == &other; }) +
+      std::erase_if(children_, [&](CRelation relation) { return relation.to == &other; });
+  is_modified_ |= removed > 0;
+  return removed > 0;
+}
+
 void CVariable::RemoveSavedParent(const CVariable& parent) {
   is_modified_ |= std::erase_if(saved_parents_,
                                 [&](CRelation relation) { return relation.from == &parent; }) > 0;

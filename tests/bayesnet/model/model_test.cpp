@@ -103,6 +103,28 @@ TEST_CASE("Nothing is left pointing at a removed variable") {
   CHECK(net.Add("Y").GetIndex() == 3);
 }
 
+TEST_CASE("A removed variable leaves the lists of the others, also where only they record it") {
+  CNetwork net("A>B C>B");
+  SUBCASE("a parent that its child still lists") {
+    net["A"].RemoveChildRelation(net["B"]);
+    net.UpdateConnection(&net["A"]);
+    CHECK(net.RemoveVariable("A"));
+    CHECK(net["B"].GetParents().ToString() == "C");
+    CHECK(net.GetConnectedVariables().ToString() == "B,C");
+    CHECK(net.ParameterCount() == 6);
+  }
+  SUBCASE("a child that its parents still list") {
+    net["B"].RemoveParentRelation(net["A"]);
+    net["B"].RemoveParentRelation(net["C"]);
+    net.UpdateConnection(&net["B"]);
+    CHECK(net.RemoveVariable("B"));
+    CHECK(net["A"].GetChildren().empty());
+    CHECK(net["C"].GetChildren().empty());
+    CHECK(net.GetConnectedCount() == 0);
+    CHECK(net.GetUnconnectedVariables().ToString() == "A,C");
+  }
+}
+
 TEST_CASE("A variable with an arc cannot be removed, even while it is hard-observed") {
   CNetwork net("A>B");
   CHECK_FALSE(net.RemoveVariable("A"));
