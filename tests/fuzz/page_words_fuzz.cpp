@@ -1,0 +1,126 @@
+// Any bytes split into tokens by each tokenizer without a character lost or made up, and into the
+// words of a page, which are those that a separator tokenizer finds, each once.
+
+#include <algorithm>
+
+#include "classifier/page_document.h"
+#include "platform/code_page.h"
+#include "tests/fuzz/fuzz_target.h"
+#include "util/bytes.h"
+#include "util/lists.h"
+#include "util/tokenizer.h"
+
+namespace {
+
+// Blank, line breaks, tab, digits and 29 marks; '!', '$', '`' and the bytes above 127 are none.
+constexpr std::string_view kWordSeparators = " \n\r\t0123456789@#%^&*()-_+={}[]|\\:;\"'<>,.?/~";
+
+constexpr std::string_view kWhiteSpace = "\t\n\r ";
+
+CStringList Tokens(CTokenizer& tokenizer, std::string_view text) {
+  tokenizer.SetText(text);
+  CStringList tokens;
+  while (auto token = tokenizer.NextToken()) {
+    Require(tokens.size() <= text.size());
+    tokens.push_back(std::move(*token));
+  }
+  return tokens;
+}
+
+bool HasNone(std::string_view text, std::string_view characters) {
+  return text.find_first_of(characters) == std::string_view::npos;
+}
+
+void CheckSeparators(std::string_view text) {
+  CSeparatorTokenizer tokenizer(", ;");
+  CStringList pieces = Tokens(tokenizer, text);
+  std::erase(pieces, "");
+  CStringList expected;
+  ForEachToken(text, CCharSet(", ;"),
+               [&](std::string_view piece) { expected.emplace_back(piece); });
+  Require(pieces == expected);
+}
+
+void CheckFields(std::string_view text) {
+  CCharTokenizer tokenizer(',');
+  const CStringList fields = Tokens(tokenizer, text);
+  const size_t separators = std::ranges::count(text, ',');
+  Require(fields.size() == separators + (!text.empty() && text.back() != ',' ? 1 : 0));
+  for (const std::string& field : fields) {
+    Require(HasNone(field, ",") && !field.starts_with(' ') && !field.ends_with(' '));
+  }
+}
+
+void CheckWords(std::string_view text) {
+  constexpr std::string_view kOperators = "()*+-";
+  CWordTokenizer tokenizer(kOperators);
+  const CStringList words = Tokens(tokenizer, text);
+  std::string kept(text);
+  std::erase_if(kept, [&](char c) { return kWhiteSpace.find(c) != std::string_view::npos; });
+  Require(JoinStrings(words) == kept);
+  for (size_t i = 0; i < words.size(); ++i) {
+    const bool is_operator = words[i].size() == 1 && !HasNone(words[i], kOperators);
+    Require(is_operator || ((i == 0 || !words[i].empty()) && HasNone(words[i], kOperators)));
+  }
+}
+
+void CheckMarked(std::string_view text) {
+  CCommentTokenizer comments(" ,");
+  CBracketTokenizer groups(" ,", '(', ')');
+  Require(JoinStrings(Tokens(comments, text)).size() <= text.size());
+  Require(JoinStrings(Tokens(groups, text)).size() <= text.size());
+}
+
+// The page's texts are the pieces of the bytes between NULs: its title, keywords and description,
+// then texts of both kinds by turns. Its words come from its attributes, then from the texts of
+// the first kind, then from those of the second.
+CPageDocument PageOf(const CStringList& pieces, CStringList& texts_in_order) {
+  CPageDocument page("http://page.example/");
+  const std::string_view attributes[] = {kTitleAttribute, kKeywordsAttribute,
+                                         kDescriptionAttribute};
+  CStringList second_kind;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i < std::size(attributes)) {
+      page.SetAttribute(attributes[i], pieces[i]);
+      texts_in_order.push_back(pieces[i]);
+    } else if (i % 2 == 1) {
+      page.AddText(pieces[i]);
+      texts_in_order.push_back(pieces[i]);
+    } else {
+      page.AddUniqueText(pieces[i]);
+      second_kind.push_back(pieces[i]);
+    }
+  }
+  texts_in_order.insert(texts_in_order.end(), second_kind.begin(), second_kind.end());
+  return page;
+}
+
+void CheckPageWords(std::string_view bytes) {
+  CStringList texts;
+  CPageDocument page = PageOf(SplitToList(bytes, '\0'), texts);
+  page.BuildTokenList();
+
+  CStringList expected;
+  CSeparatorTokenizer tokenizer(kWordSeparators);
+  for (const std::string& text : texts) {
+    for (std::string& word : Tokens(tokenizer, ToLower(text))) {
+      if (!word.empty() && !Contains(expected, word)) expected.push_back(std::move(word));
+    }
+  }
+  Require(page.Tokens() == expected && page.TokenHashes().size() == expected.size());
+  for (const std::string& word : page.Tokens()) Require(ToLower(word) == word);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text = AsText({data, size});
+  // A NUL ends the text of every tokenizer.
+  const std::string_view before_nul = text.substr(0, text.find('\0'));
+  CheckSeparators(text);
+  CheckFields(before_nul);
+  CheckWords(before_nul);
+  CheckMarked(text);
+  CheckPageWords(text);
+  return 0;
+}
