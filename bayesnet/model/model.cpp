@@ -60,7 +60,7 @@ bool CBayesNetModel::RemoveVariable(std::string_view name) {
   SetModified();
   CVariable* variable = FindVariable(name);
   // The parents of a hard-observed variable still have their arcs to it.
-  if (!variable || variable->HasArcs() || variable->IsHardObserved()) return false;
+  if (!variable || variable->HasArcs() || variable->HasParentsSetAside()) return false;
 
   const CVariableList removed{variable};
   for (const auto& other : variables_) {

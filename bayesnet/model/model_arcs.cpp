@@ -49,7 +49,7 @@ void CBayesNetModel::ClearArcs() {
   for (CVariable* variable : connected_) variable->ClearAllRelations();
   // A hard-observed variable whose children have gone is unconnected, and has its parents aside.
   for (CVariable* variable : unconnected_) {
-    if (variable->IsHardObserved()) variable->ClearAllRelations();
+    if (variable->HasParentsSetAside()) variable->ClearAllRelations();
   }
   unconnected_.insert(unconnected_.end(), connected_.begin(), connected_.end());
   connected_.clear();

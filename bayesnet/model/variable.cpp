@@ -90,5 +90,6 @@ void CVariable::SetObserved(const CState* state) {
   saved_parents_.insert(saved_parents_.end(), parents_.begin(), parents_.end());
   parents_.clear();
   if (!state) parents_.swap(saved_parents_);
+  is_hard_observed_ = state && (is_hard_observed_ || !saved_parents_.empty());
   evidence_ = state;
 }

@@ -108,7 +108,9 @@ class CVariable {
   // Hard evidence: the variable also has no parents, until null gives them back. For a root,
   // which has none to set aside, it is the same as ordinary evidence.
   void SetObserved(const CState* state);
-  bool IsHardObserved() const { return !saved_parents_.empty(); }
+  // Stays true when the parents set aside go meanwhile, so that the observation can still end.
+  bool IsHardObserved() const { return is_hard_observed_; }
+  bool HasParentsSetAside() const { return !saved_parents_.empty(); }
 
   // Relations. These change one end only; the model's operations change both.
 
@@ -238,6 +240,7 @@ class CVariable {
   CRelationList links_;          // From the other variable to this one.
   CRelationList saved_parents_;  // The parents, while the variable is hard-observed.
   const CState* evidence_ = nullptr;
+  bool is_hard_observed_ = false;
   CKeyedTable<CProbabilityEntry, &CProbabilityEntry::GetKeyText> entries_;
   bool is_modified_ = false;
   CBayesNetModel* model_ = nullptr;  // The model that lists the variable, if any.

@@ -166,6 +166,22 @@ TEST_CASE("An observation ends also for a variable that lost its connection mean
   CHECK(net.GetConnectedVariables().ToString() == "A,B");
 }
 
+TEST_CASE("An observation that outlived the clearing of the arcs still ends") {
+  CNetwork net("A>B>C");
+  CVariable& b = net["B"];
+  b.SetObserved(net.FindState("B=0"));
+  SUBCASE("connected") {}
+  SUBCASE("unconnected") { net.RemoveArc(&b, &net["C"]); }
+  net.ClearArcs();
+  CHECK(b.GetEvidenceText() == "B=0");
+  net.AddArc(&net["C"], &b);
+  net.RestoreObservedVariables();
+  CHECK(b.GetEvidenceText() == "B");
+  CHECK(b.GetParents().ToString() == "C");
+  b.SetEvidenceState(net.FindState("B=1"));
+  CHECK(b.GetEvidenceText() == "B=1");
+}
+
 TEST_CASE("Starting a model afresh keeps only its parent limits") {
   CNetwork net("A>B");
   net.GetTiers().SetParentLimits({.ordinary = 2});
