@@ -21,25 +21,6 @@ TEST_CASE("Factorisation agrees with the deputy engine for every function") {
   }
 }
 
-TEST_CASE("A function that does not fit its variable's states has no factorisation to score") {
-  using enum FunctionType;
-  for (const FunctionType function : {kMax, kOr, kXor, kAnd}) {
-    CAPTURE(function);
-    const bool fits = function == kMax;
-    CNetwork net("A>X B>X");
-    net["X"].AddState("2");
-    net["X"].SetFunctionType(function);
-    for (const std::string cause : {"A", "B"}) {
-      net.SetTable(cause, {{0.5, 0.5}});
-      net.Set("p(X|" + cause + "=0)", {0.6, 0.3, 0.1});
-      net.Set("p(X|" + cause + "=1)", {0.1, 0.3, 0.6});
-    }
-    net.BuildCaseTable().AddRecord({0, 1, 0}, 1);
-    CHECK(net.ComputeFactorizationDistribution(net.Query("p(X|A=0,B=0)")).has_value() == fits);
-    CHECK(net.ConditionalLogLikelihood(net["X"]).has_value() == fits);
-  }
-}
-
 TEST_CASE("Factorisation needs a functional variable, a state of each parent and their tables") {
   CNetwork net("A>X B>X U");
   net.Set("p(X|A=1)", {0.2, 0.8});

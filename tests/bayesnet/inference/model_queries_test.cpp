@@ -72,7 +72,7 @@ TEST_CASE_FIXTURE(CTwoVariables, "A query without an answer says why") {
                     "JOINT COMPUTE NO RESULT: p()", "JOINT COMPUTE SIZE ERROR: p()"});
 }
 
-TEST_CASE("A logical function over a variable without two states has no answer") {
+TEST_CASE("A logical function over a variable without two states has no answer, nor a score") {
   for (const FunctionType function : {FunctionType::kOr, FunctionType::kXor, FunctionType::kAnd}) {
     CAPTURE(function);
     CNetwork net("A>X B>X");
@@ -88,6 +88,9 @@ TEST_CASE("A logical function over a variable without two states has no answer")
     CHECK_FALSE(net.ComputeConditional(net.Query("p(X|A=0)")));
     CHECK(log.Lines() ==
           CStringList{"JOINT COMPUTE NO RESULT: p(A=0)", "CP COMPUTE NO RESULT: p(X=0,1,2|A=0)"});
+    CHECK_FALSE(net.ComputeFactorizationDistribution(net.Query("p(X|A=0,B=0)")));
+    net.BuildCaseTable().AddRecord({0, 1, 0}, 1);
+    CHECK_FALSE(net.ConditionalLogLikelihood(net["X"]));
   }
 }
 
