@@ -31,10 +31,10 @@ std::string WithoutUserInfo(std::string url) {
   return url;
 }
 
-// The settings file keeps none of these at either end of a line, and a line break is written as a
-// blank.
+// The settings file keeps none of these at either end of a line, a Ctrl-Z among them, and a line
+// break is written as a blank.
 std::string_view WithoutBlanksAround(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  constexpr std::string_view kBlanks = " \t\r\n\v\f\x1A";
   const size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);

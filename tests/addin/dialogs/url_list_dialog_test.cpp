@@ -73,7 +73,8 @@ TEST_CASE_FIXTURE(CEitherListTest, "An entry keeps no blank at either end, and n
       CHECK(dialog.Text(IDC_URL) == url);
     }
     CHECK(dialog.Items(list.list_box).size() == 3);
-    for (const char* url : {"a.example /", "b.example\t/ ", "c.example\r\n", "me:pw@d.example"}) {
+    for (const char* url :
+         {"a.example /", "b.example\t/ ", "c.example\r\n", "me:pw@d.example", "e.example\x1A"}) {
       Add(dialog, url);
       CHECK(dialog.Text(IDC_URL) == "");
     }
@@ -81,8 +82,8 @@ TEST_CASE_FIXTURE(CEitherListTest, "An entry keeps no blank at either end, and n
   });
   CHECK(ReadListSection(list.section) == CStringList{"http://o.example", "http://n.example",
                                                      "http://me:pw@d.example", "http://m.example",
-                                                     "http://c.example", "http://b.example",
-                                                     "http://a.example"});
+                                                     "http://e.example", "http://c.example",
+                                                     "http://b.example", "http://a.example"});
 }
 
 TEST_CASE_FIXTURE(CEitherListTest, "An address that the other list covers is refused") {
