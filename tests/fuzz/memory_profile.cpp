@@ -1,7 +1,7 @@
 // The profile functions over files held in memory, so that what keeps its settings in the INI
 // file runs in every build. A file keeps what the system's keeps once it is written and read
-// again: names compare without case, a line is read up to its first '=', and the blanks and tabs
-// around a key or a value are gone.
+// again: names compare without case, a line is read up to its first '=', and the white space and
+// Ctrl-Zs around a key or a value are gone.
 
 #include <map>
 #include <optional>
@@ -24,7 +24,7 @@ struct CIniLine {
 using CIniSection = std::vector<CIniLine>;
 
 std::string Trimmed(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t";
+  constexpr std::string_view kBlanks = " \t\n\v\f\r\x1A";
   const size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return "";
   return std::string(text.substr(first, text.find_last_not_of(kBlanks) + 1 - first));
