@@ -16,12 +16,14 @@ class CTimerWnd : public CWindow {
   // Returns the timer's id, or 0 when it cannot be set.
   UINT_PTR Restart(UINT interval_ms);
 
+  // Until the next Restart. A tick already queued may still come.
+  void Stop();
+
  protected:
   virtual void OnTick() = 0;
 
  private:
   std::optional<LRESULT> OnMessage(const CMessage& message) override;
-  void Stop();
 
   UINT_PTR timer_id_ = 0;
 };
