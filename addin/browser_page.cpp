@@ -2,6 +2,9 @@
 
 #include "addin/browser_page.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "addin/document_model.h"
 #include "platform/code_page.h"
 #include "platform/win32/com_values.h"
@@ -10,6 +13,9 @@
 namespace {
 
 constexpr DWORD kPollIntervalMs = 100;
+
+// The browser's own pages, such as the one for a load that failed, are resources of its library.
+constexpr std::wstring_view kErrorScheme = L"res:";
 
 // Painting cannot be stopped, only put off.
 constexpr LONG kHeldUpdateIntervalMs = 60 * 60 * 1000;
@@ -26,6 +32,24 @@ bool HaveReached(IWebBrowser2* top, Frames frames, READYSTATE least) {
     if (frames == Frames::kAll) walk.Enter(browser.Get());
   }
   return true;
+}
+
+wchar_t ToLowerAscii(wchar_t letter) {
+  return letter >= L'A' && letter <= L'Z' ? static_cast<wchar_t>(letter - L'A' + L'a') : letter;
+}
+
+// No character outside ASCII may pass for one of the prefix's.
+bool StartsWithAsciiNoCase(std::wstring_view text, std::wstring_view lower_prefix) {
+  return text.size() >= lower_prefix.size() &&
+         std::ranges::equal(text.substr(0, lower_prefix.size()), lower_prefix, {}, ToLowerAscii);
+}
+
+// As Automation marks an optional argument that is left out.
+VARIANT Omitted() {
+  VARIANT omitted{};
+  omitted.vt = VT_ERROR;
+  omitted.scode = DISP_E_PARAMNOTFOUND;
+  return omitted;
 }
 
 // False when the thread is told to quit. That message is left for the browser's own loop.
@@ -60,6 +84,12 @@ HRESULT CBrowserPage::Navigate(std::wstring_view url) const {
   CVariant flags, target_frame, post_data, headers;
   return browser_->Navigate(CBstr(url).Get(), &flags.Get(), &target_frame.Get(), &post_data.Get(),
                             &headers.Get());
+}
+
+HRESULT CBrowserPage::ShowBlankPage() const {
+  if (!browser_) return E_FAIL;
+  browser_->Stop();
+  return Navigate(std::wstring_view(L"about:blank"));
 }
 
 CBrowserPage::WaitResult CBrowserPage::NavigateAndWait(std::string_view url,
@@ -113,9 +143,10 @@ HRESULT CBrowserPage::ReplaceDocument(std::string_view html) const {
   ComPtr<IHTMLDocument2> document;
   ComPtr<IDispatch> opened;
   RETURN_IF_FAILED(GetHtmlDocument(browser_.Get(), document));
-  CVariant name, features, replace;
+  // "replace" goes where a window's name would, as in document.open("text/html", "replace").
+  CVariant replace_entry("replace");
   RETURN_IF_FAILED(
-      document->open(CBstr("text/html").Get(), name.Get(), features.Get(), replace.Get(), &opened));
+      document->open(CBstr("text/html").Get(), replace_entry.Get(), Omitted(), Omitted(), &opened));
   const HRESULT written = document->write(CTextArray(html).Get());
   // Closing ends the stream; what was written shows whether or not it succeeds.
   document->close();
@@ -127,5 +158,5 @@ bool CBrowserPage::ShowsErrorPage() const {
   CBstr url;
   if (FAILED(GetHtmlDocument(browser_.Get(), document))) return false;
   if (FAILED(document->get_URL(url.Receive()))) return false;
-  return ToLower(url.Text()).starts_with("res:");
+  return StartsWithAsciiNoCase(url.Wide(), kErrorScheme);
 }

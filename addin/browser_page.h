@@ -15,6 +15,7 @@
 #include "util/text.h"
 
 enum class Frames { kTopOnly, kAll };
+enum class UnloadedFrames { kRead, kLeftOut };  // Those below the ready state "loaded".
 enum class Painting { kHold, kRestore };
 
 inline constexpr std::chrono::milliseconds kPageTimeLimit{30000};
@@ -46,6 +47,9 @@ class CBrowserPage {
   HRESULT Navigate(std::string_view url) const;
   HRESULT Navigate(std::wstring_view url) const;
 
+  // Stops the load, and goes to an empty HTML page. Only that navigation's failure counts.
+  HRESULT ShowBlankPage() const;
+
   // Dispatches the thread's messages until every frame is complete, so expect to be re-entered.
   // Gives E_FAIL after the time limit, and E_ABORT when the thread is told to quit.
   WaitResult NavigateAndWait(std::string_view url,
@@ -64,12 +68,13 @@ class CBrowserPage {
   HRESULT ReplaceBody(std::string_view html) const;  // Also removes the background image.
 
   // Opens the document anew and writes the HTML into it, for one whose body cannot be replaced,
-  // such as a frameset's.
+  // such as a frameset's. The new document takes the old one's place in the history.
   HRESULT ReplaceDocument(std::string_view html) const;
 
   // Reading the page. What the document model refuses is left out, and the rest is kept.
 
   // The address, the texts and the frames' addresses, and whether it is the browser's error page.
+  // A frame that has not loaded shows nothing yet, and is left out with the frames inside it.
   CShownPage ReadShownPage() const;
 
   // Whether the document shown is the browser's own page for a failed load, whose address is a
@@ -86,7 +91,8 @@ class CBrowserPage {
   // The body's text and the images' alternative texts, then those of each frame, depth first.
   HRESULT CollectText(CPageDocument& page, CStringList* frame_urls = nullptr) const;
   static HRESULT CollectBrowserText(IWebBrowser2* browser, CPageDocument& page,
-                                    CStringList* frame_urls = nullptr);
+                                    CStringList* frame_urls = nullptr,
+                                    UnloadedFrames unloaded = UnloadedFrames::kRead);
 
  private:
   ComPtr<IWebBrowser2> browser_;

@@ -77,8 +77,13 @@ void AddFrameUrl(IWebBrowser2* frame, CStringList& frame_urls) {
 }
 
 // Takes the texts of the walk's next browser, and leads the walk into its frames.
-HRESULT CollectNextDocument(CFrameWalk& walk, CPageDocument& page, CStringList* frame_urls) {
+HRESULT CollectNextDocument(CFrameWalk& walk, CPageDocument& page, CStringList* frame_urls,
+                            UnloadedFrames unloaded) {
   const ComPtr<IWebBrowser2> browser = walk.Next();
+  if (unloaded == UnloadedFrames::kLeftOut &&
+      !CBrowserPage::IsBrowserLoaded(browser.Get(), Frames::kTopOnly)) {
+    return S_OK;
+  }
   if (frame_urls) AddFrameUrl(browser.Get(), *frame_urls);
   if (ComPtr<IHTMLDocument2> document; SUCCEEDED(GetHtmlDocument(browser.Get(), document))) {
     CollectBodyText(document.Get(), page);
@@ -93,7 +98,9 @@ CShownPage CBrowserPage::ReadShownPage() const {
   CShownPage shown;
   shown.reported_url = GetReportedLocationURL().value_or(L"");
   shown.document = CPageDocument(UrlToMultiByte(shown.reported_url));
-  ExtractPageText(shown.document, &shown.frame_urls);
+  CollectHeadInfo(shown.document);
+  CollectBrowserText(browser_.Get(), shown.document, &shown.frame_urls, UnloadedFrames::kLeftOut);
+  shown.document.BuildTokenList();
   shown.is_error_page = ShowsErrorPage();
   return shown;
 }
@@ -121,9 +128,10 @@ HRESULT CBrowserPage::CollectText(CPageDocument& page, CStringList* frame_urls) 
 }
 
 HRESULT CBrowserPage::CollectBrowserText(IWebBrowser2* browser, CPageDocument& page,
-                                         CStringList* frame_urls) {
+                                         CStringList* frame_urls, UnloadedFrames unloaded) {
   CFrameWalk walk(browser);
-  const HRESULT top_result = CollectNextDocument(walk, page, nullptr);  // The page's own address.
-  while (!walk.IsOver()) CollectNextDocument(walk, page, frame_urls);
+  // The page's own address is not a frame's, and its own text is read however far it has come.
+  const HRESULT top_result = CollectNextDocument(walk, page, nullptr, UnloadedFrames::kRead);
+  while (!walk.IsOver()) CollectNextDocument(walk, page, frame_urls, unloaded);
   return top_result;
 }

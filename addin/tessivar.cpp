@@ -120,6 +120,7 @@ HRESULT Tessivar::UnadviseBrowserEvents() {
 }
 
 HRESULT Tessivar::Disconnect() {
+  StopWait();
   UnadviseBrowserEvents();
   return S_OK;
 }

@@ -6,8 +6,10 @@
 #include <shlobj.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "addin/browser_page.h"
 #include "addin/com_server.h"
@@ -21,6 +23,7 @@
 #include "platform/win32/dual_interface.h"
 #include "platform/win32/no_connection_points.h"
 #include "platform/win32/object_with_site.h"
+#include "util/win32/timer_window.h"
 
 // The browser helper object. The browser makes one for each window and calls it on that window's
 // thread; it hears the window's events and checks each page that has loaded.
@@ -69,7 +72,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   std::optional<CVerdict> DecidePage(const CPageDocument& page, PageSource source);
 
   // The same for what the browser shows: the frames' addresses count for the blacklist, and a load
-  // that failed excuses the page only while it is the browser's own error page.
+  // that failed excuses the page only while it is the browser's own error page. A page that was
+  // unblocked is excused until the window goes elsewhere.
   std::optional<CVerdict> DecideShownPage(const CShownPage& shown);
 
   // The trainer band (trainer/tessivar_band.cpp)
@@ -121,18 +125,39 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void SetBrowser(ComPtr<IWebBrowser2> browser);
   CBrowserPage BrowserPage() const { return CBrowserPage(browser_); }
 
+  // What the page timer waits for: a frame that has not loaded, or more of the page's text.
+  enum class PageWait { kNone, kForFrames, kForText };
+
+  // A block page that waits for the empty page that is to carry it.
+  struct CPendingBlock {
+    CVerdict verdict;
+    CShownPage shown;
+  };
+
   void HandleEvent(DISPID event, const DISPPARAMS& arguments);
   HRESULT HandleUnfilteredEvent(DISPID event, const DISPPARAMS* arguments);
   bool IsTopBrowser(IDispatch* browser) const;
+  void OnTopNavigation(std::wstring_view url);
+  void BeginPage();
   void OnDownloadBegin();
-  void OnLoadComplete();
+  void OnLoadComplete(bool ends_page);
   void OnNavigateError(IDispatch* failed_browser);
   void CheckDocumentOnce();
+  void CheckAgain();
+  void WaitForMoreText();
+
+  void StartWait(PageWait wait, UINT interval_ms);
+  void StopWait();
+  static void OnPageTimer(void* self, CCallbackTimerWnd& timer);
+  void OnPageTimerTick();
 
   CShownPage ReadCurrentPage() const;
-  std::optional<CVerdict> Decide(const CShownPage& shown, bool has_failed);
+  std::optional<CVerdict> Decide(const CShownPage& shown, bool is_excused);
   void CarryOut(const CVerdict& verdict, const CShownPage& shown);
   void Block(const CVerdict& verdict, const CShownPage& shown);
+  bool WriteBlockPage(const CVerdict& verdict, const CShownPage& shown) const;
+  void WritePendingBlock();
+  void ShowBlock(const CVerdict& verdict, const CShownPage& shown);
   void OfferOverride(const CVerdict& verdict, const CShownPage& shown);
 
   std::optional<CVerdict> FetchThroughBrowser(CPageDocument& page);
@@ -143,10 +168,16 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   ComPtr<IConnectionPointContainer> event_source_;
   std::optional<DWORD> advise_cookie_;
 
-  // The current document
-  bool page_checked_ = false;
-  bool block_page_written_ = false;
+  // The current page: a load of the top level, with every load inside it until it has completed.
+  unsigned page_serial_ = 0;         // Tells a check that another page began while it ran.
+  bool page_checked_ = false;        // Its first check has run.
+  bool block_page_written_ = false;  // It is blocked, and checked no more.
+  bool painting_held_ = false;
   bool navigation_error_ = false;
+  bool is_excused_ = false;  // Unblocked.
+  PageWait wait_ = PageWait::kNone;
+  std::unique_ptr<CCallbackTimerWnd> page_timer_;
+  std::optional<CPendingBlock> pending_block_;
 
   bool unblock_once_ = false;
 

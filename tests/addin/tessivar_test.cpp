@@ -3,8 +3,11 @@
 #include <exdispid.h>
 
 #include <atomic>
+#include <chrono>
 #include <list>
 
+#include "addin/resources/dialog_ids.h"
+#include "addin/settings_file.h"
 #include "platform/lock.h"
 #include "tests/addin/installed_filter.h"
 #include "tests/addin/meanwhile.h"
@@ -14,11 +17,31 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 const std::string kPageUrl = "http://page.example/";
 const std::string kDeadUrl = "http://dead.example/";
+const std::string kBannedUrl = "http://banned.example/";
+const std::string kQuickUrl = "http://quick.example/";
+const std::string kStalledUrl = "http://stalled.example/";
 constexpr LONG kHeld = 3'600'000;
+constexpr char kBlockedCaption[] = "This URL Is Blocked!";
 
 std::string Frame(const std::string& url) { return "<iframe src='" + url + "'></iframe>"; }
+
+std::string Late(const std::string& html) { return "\n<!-- late -->\n" + html; }
+
+void Close(CUser& user) { user.Await(kBlockedCaption).Click(IDCANCEL); }
+
+void Unblock(CUser& user) {
+  user.Await(kBlockedCaption).Type(IDC_PASSWORD, "secret").Click(IDC_UNBLOCK);
+}
+
+// The override is on, with a password to give.
+void AllowOverride() {
+  CFilterData::SetSwitch(kAllowOverrideSwitch, true);
+  REQUIRE(WritePassword("secret", ""));
+}
 
 std::string Meta(const std::string& name, const std::string& content) {
   return "<meta name='" + name + "' content='" + content + "'>";
@@ -97,21 +120,34 @@ TEST_CASE_FIXTURE(CInstalledFilter, "With no category on, filtering is off until
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter,
-                  "Painting is held until every frame has loaded and is checked") {
+                  "A frame that never loads holds the check back for the time limit, and no more") {
   SetSwitch(kShowIntervalSwitch, false);
-  web.Add(kPageUrl, Frame(kGardenUrl) + Frame(kCasinoUrl));
-  web.Add(kGardenUrl, "");
-  web.Add(kCasinoUrl, kCasinoWords, Progress::kStallsLoading);
+  const struct {
+    std::string html, framed, outcome, outcome_when_loaded;
+  } cases[] = {
+      {"", kCasinoWords, "allowed", "Gambling 93%"},
+      {kCasinoWords, "", "Gambling 93%", "Gambling 93%"},
+  };
+  for (const auto& [html, framed, outcome, outcome_when_loaded] : cases) {
+    CAPTURE(html);
+    web.Add(kPageUrl, html + Frame(kStalledUrl));
+    web.Add(kStalledUrl, framed, Progress::kStallsLoading);
+    CFilteredWindow window(web);
+    const auto start = std::chrono::steady_clock::now();
+    window.Navigate(kPageUrl);
+    CHECK(window.DispatchUntil([&] { return window.PaintingIntervals().size() > 1; }, 5s));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    CHECK(waited > 2500ms);
+    CHECK(waited < 4000ms);
+    CHECK(window.PaintingIntervals().front() == kHeld);
+    CHECK(!window.IsPaintingHeld());
+    CHECK(Outcome(window) == outcome);
+
+    window.FinishStalledLoads();
+    CHECK(Outcome(window) == outcome_when_loaded);
+  }
+
   CFilteredWindow window(web);
-  window.Visit(kPageUrl);
-  window.Fire(DISPID_DOCUMENTCOMPLETE);
-  CHECK(Outcome(window) == "allowed");
-  CHECK(window.PaintingIntervals() == std::vector{kHeld});
-
-  window.FinishStalledLoads();
-  CHECK(Outcome(window) == "Gambling 93%");
-  CHECK(!window.IsPaintingHeld());
-
   for (const std::string& url : {kGardenUrl, kDeadUrl}) {
     window.Visit(url);
     CHECK(window.PaintingIntervals().end()[-2] == kHeld);
@@ -119,10 +155,79 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   }
 }
 
+TEST_CASE_FIXTURE(CInstalledFilter, "Text that arrives after a quick frame is judged too") {
+  web.Add(kQuickUrl, "<img alt='advertisement'>");
+  web.Add(kStalledUrl, "", Progress::kStallsLoading);
+  const std::string pages[] = {
+      Frame(kQuickUrl) + Late(kCasinoWords),
+      Frame(kQuickUrl) + Frame(kStalledUrl) + Late(kCasinoWords),
+  };
+  CFilteredWindow window(web);
+  for (const std::string& html : pages) {
+    web.Add(kPageUrl, html, Progress::kArrivesLate);
+    CHECK_MESSAGE(window.See(kPageUrl) == "Gambling 93%", html);
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A page offers the override once, and after Unblock passes with all its loads") {
+  AllowOverride();
+  SetList("BlackList", {kBannedUrl});
+  web.Add(kPageUrl, kCasinoWords + Frame(kQuickUrl) + Frame(kGardenUrl) + Frame(kCigarUrl));
+  web.Add(kQuickUrl, "<img alt='advertisement'>");
+  CFilteredWindow window(web);
+  DriveDialogs([&] { window.Visit(kPageUrl); }, Unblock);
+  CHECK(Outcome(window) == "allowed");
+  CHECK(window.Navigations() == CStringList{kPageUrl, kPageUrl});
+
+  window.NavigateFrame(0, kBannedUrl);
+  window.DispatchUntilIdle();
+  CHECK(Outcome(window) == "allowed");
+
+  DriveDialogs(
+      [&] {
+        window.Visit(kGardenUrl);
+        window.Visit(kPageUrl);
+      },
+      Close);
+  CHECK(Outcome(window) == "Gambling 93%");
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A frame that follows a link is checked with its whole page") {
+  SetList("BlackList", {kBannedUrl});
+  web.Add(kPageUrl, Frame(kQuickUrl) + Frame(kGardenUrl) + Frame(kQuickUrl + "2"));
+  web.Add(kQuickUrl, "<img alt='advertisement'>");
+  CFilteredWindow window(web);
+  CHECK(window.See(kPageUrl) == "allowed");
+  window.NavigateFrame(2, kBannedUrl);
+  window.DispatchUntilIdle();
+  CHECK(Outcome(window) == "Blacklist 100%");
+  CHECK(window.WrittenBody()->find(">" + kPageUrl + "<") != std::string::npos);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A document that cannot be written into gives way to an empty block page") {
+  AllowOverride();
+  SetList("BlackList", {kBannedUrl});
+  const std::string kLeafletUrl = kBannedUrl + "leaflet.pdf";
+  web.AddFile(kLeafletUrl, folder.Write("leaflet.pdf", "%PDF-1.4"));
+  CFilteredWindow window(web);
+  DriveDialogs([&] { window.Visit(kLeafletUrl); }, Close);
+  CHECK(Outcome(window) == "Blacklist 100%");
+  CHECK(window.Navigations() == CStringList{kLeafletUrl, "about:blank"});
+  CHECK(window.WrittenBody()->find(">" + kLeafletUrl + "<") != std::string::npos);
+
+  DriveDialogs([&] { window.Visit(kLeafletUrl); }, Unblock);
+  CHECK(window.Top().url == kLeafletUrl);
+  CHECK(Outcome(window) == "allowed");
+}
+
 TEST_CASE_FIXTURE(CInstalledFilter,
                   "Only the browser's own error page passes unchecked, and a dead frame does not") {
   const std::string kGoneUrl = "http://gone.example/";
   const std::string kSorryUrl = "http://sorry.example/";
+  const std::string kFullwidthResUrl =
+      "\xEF\xBD\x92\xEF\xBD\x85\xEF\xBD\x93://x/";  // As U+FF52 U+FF45 U+FF53.
   SetList("BlackList", {kDeadUrl, kGoneUrl, kPageUrl});
   REQUIRE(WriteIniInt("ContentFiltering", "Logging", 1, kSettingsFile));
   web.Add(kPageUrl, Frame(kDeadUrl), Progress::kStallsInteractive);
@@ -133,6 +238,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   CHECK(window.See(kGoneUrl) == "allowed");
   CHECK(window.See(kPageUrl) == "Blacklist 100%");
   CHECK(window.See(kSorryUrl) == "Gambling 93%");
+  web.Add(kFullwidthResUrl, kCasinoWords, Progress::kCompletes, 404);
+  CHECK(window.See(kFullwidthResUrl) == "Gambling 93%");
 
   web.Add(kCasinoUrl, kCasinoWords, Progress::kStallsLoading);
   window.Visit(kCasinoUrl);
@@ -163,6 +270,7 @@ TEST_CASE_FIXTURE(CInstalledFilter, "A frameset's block page takes the place of 
     CHECK(window.Top().frames.empty());
     CHECK(window.Top().page.body.element == L"body");
     CHECK(window.BodyText().starts_with("BLOCKED!"));
+    CHECK(!window.Top().has_own_history_entry);
   }
 }
 

@@ -30,9 +30,20 @@ ComPtr<IUnknown> CreateObject(const CLSID& id) {
   return object;
 }
 
+bool StallsItself(const CFrame& frame) {
+  return frame.source.progress == Progress::kStallsLoading ||
+         frame.source.progress == Progress::kStallsInteractive;
+}
+
 bool Stalls(const CFrame& frame) {
-  return frame.source.progress != Progress::kCompletes ||
+  return StallsItself(frame) ||
          std::ranges::any_of(frame.frames, [](const auto& child) { return Stalls(*child); });
+}
+
+// Unless the document has been written anew meanwhile.
+void ArriveLate(CFrame& frame) {
+  if (!frame.written_body) frame.page = std::move(*frame.late_page);
+  frame.late_page.reset();
 }
 
 }  // namespace
@@ -45,6 +56,7 @@ CBrowserWindow::CBrowserWindow(const CWeb& web) : web_(web), apartment_(CoInitia
   }
   state_->browser = MakeTopBrowser(state_);
   state_->navigate = [this](const std::string& url) { Navigate(url); };
+  state_->stop = [this] { StopLoading(); };
   state_->top = LoadPage(web_, "about:blank");
   state_->top->ready_state = READYSTATE_COMPLETE;
 }
@@ -93,8 +105,8 @@ HRESULT CBrowserWindow::RunToolsCommand(std::string_view menu_text) {
 void CBrowserWindow::Close() {
   if (std::exchange(is_closed_, true)) return;
   state_->navigate = nullptr;
-  steps_.clear();
-  stalled_steps_.clear();
+  state_->stop = nullptr;
+  StopLoading();
   Fire(DISPID_ONQUIT);
   for (const auto& helper : std::exchange(helpers_, {})) helper->SetSite(nullptr);
 }
@@ -113,14 +125,23 @@ ComPtr<IOleWindow> CBrowserWindow::BandSite() {
 void CBrowserWindow::Visit(const std::string& url) {
   Navigate(url);
   DispatchUntilIdle();
+  if (!stalled_steps_.empty()) DispatchUntil([] { return false; }, kStalledVisitTime);
 }
 
 void CBrowserWindow::Navigate(const std::string& url) {
   navigations_.push_back(url);
   state_->top->ready_state = READYSTATE_LOADING;
-  steps_.clear();
-  stalled_steps_.clear();
+  StopLoading();
   PlanLoad(LoadPage(web_, url));
+  PostStep();
+}
+
+void CBrowserWindow::NavigateFrame(size_t index, const std::string& url) {
+  const std::shared_ptr<CFrame> parent = state_->top;
+  if (index >= parent->frames.size()) throw std::out_of_range("the page has no such frame");
+  const std::shared_ptr<CFrame> frame = LoadPage(web_, url, true);
+  steps_.push_back([parent, index, frame] { parent->frames[index] = frame; });
+  PlanLoad(frame);
   PostStep();
 }
 
@@ -129,6 +150,18 @@ void CBrowserWindow::DispatchUntilIdle() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+}
+
+bool CBrowserWindow::DispatchUntil(const std::function<bool()>& is_done,
+                                   std::chrono::milliseconds time_limit) {
+  const DWORD start = GetTickCount();
+  for (DWORD passed = 0; !is_done(); passed = GetTickCount() - start) {
+    if (passed >= time_limit.count()) return false;
+    const auto left = static_cast<DWORD>(time_limit.count() - passed);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, left, QS_ALLINPUT);
+    DispatchUntilIdle();
+  }
+  return true;
 }
 
 void CBrowserWindow::FinishStalledLoads() {
@@ -173,11 +206,20 @@ void CBrowserWindow::RunNextStep() {
 
 void CBrowserWindow::PostStep() const { PostMessageA(Handle(), kStepMessage, 0, 0); }
 
+void CBrowserWindow::StopLoading() {
+  steps_.clear();
+  stalled_steps_.clear();
+}
+
+// A frame's load begins once the frame before it has completed, and the late part of a page
+// arrives after its frames. What stalls waits for FinishStalledLoads, and so does every document
+// around it, which completes only after its frames.
 void CBrowserWindow::PlanLoad(const std::shared_ptr<CFrame>& frame) {
   const bool is_top = !frame->is_embedded;
   const Progress progress = frame->source.progress;
+  if (!is_top) steps_.push_back([frame] { frame->ready_state = READYSTATE_LOADING; });
   steps_.push_back(EventStep(DISPID_BEFORENAVIGATE2, frame));
-  if (is_top) steps_.push_back(EventStep(DISPID_DOWNLOADBEGIN, frame));
+  steps_.push_back(EventStep(DISPID_DOWNLOADBEGIN, frame));
   if (frame->has_failed) steps_.push_back(EventStep(DISPID_NAVIGATEERROR, frame));
   steps_.push_back([=, this] {
     if (is_top) state_->top = frame;
@@ -186,13 +228,15 @@ void CBrowserWindow::PlanLoad(const std::shared_ptr<CFrame>& frame) {
   steps_.push_back(EventStep(DISPID_NAVIGATECOMPLETE2, frame));
 
   for (const auto& child : frame->frames) PlanLoad(child);
+  if (frame->late_page) steps_.push_back([frame] { ArriveLate(*frame); });
 
-  Steps& ending = Stalls(*frame) ? stalled_steps_ : steps_;
-  if (is_top) ending.push_back(EventStep(DISPID_DOWNLOADCOMPLETE, frame));
-  ending.push_back([frame, fire = EventStep(DISPID_DOCUMENTCOMPLETE, frame)] {
-    frame->ready_state = READYSTATE_COMPLETE;
-    fire();
-  });
+  (StallsItself(*frame) ? stalled_steps_ : steps_)
+      .push_back(EventStep(DISPID_DOWNLOADCOMPLETE, frame));
+  (Stalls(*frame) ? stalled_steps_ : steps_)
+      .push_back([frame, fire = EventStep(DISPID_DOCUMENTCOMPLETE, frame)] {
+        frame->ready_state = READYSTATE_COMPLETE;
+        fire();
+      });
 }
 
 std::function<void()> CBrowserWindow::EventStep(DISPID event,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -50,14 +51,29 @@ class CBrowserWindow : private CWindow {
   ComPtr<IOleWindow> BandSite();
 
   // Loading. Each event of a load comes from a message of its own, so they go on arriving while a
-  // modal dialog is open, and a navigation asked for in an event starts after it.
+  // modal dialog is open, and a navigation asked for in an event starts after it. The events come
+  // in Internet Explorer's order: each frame loads, from DownloadBegin to its DocumentComplete,
+  // while its parent is interactive, and the top document completes last.
 
-  // Navigates, then dispatches messages until this load and any that follow from it are over.
+  // What a visit of a page that stalls gives an add-in's timers, which then decide what it shows.
+  static constexpr std::chrono::milliseconds kStalledVisitTime{6000};
+
+  // Navigates, then dispatches messages until this load and any that follow from it are over, or
+  // for kStalledVisitTime when some part of the page stalls.
   void Visit(const std::string& url);
 
   void Navigate(const std::string& url);
+
+  // Loads another page into a frame of the top document, as a link in the frame would.
+  // Throws std::out_of_range for a frame that the page lacks.
+  void NavigateFrame(size_t index, const std::string& url);
+
   void DispatchUntilIdle();
   void FinishStalledLoads();
+
+  // Dispatches messages, waiting for them, until the test holds or the time has passed. True when
+  // the test held.
+  bool DispatchUntil(const std::function<bool()>& is_done, std::chrono::milliseconds time_limit);
 
   // Sends one event out of turn. It names the window's browser, or the given one.
   void Fire(DISPID event) { Fire(event, Browser()); }
@@ -102,6 +118,7 @@ class CBrowserWindow : private CWindow {
   void PostStep() const;
 
   void PlanLoad(const std::shared_ptr<CFrame>& frame);
+  void StopLoading();
   std::function<void()> EventStep(DISPID event, const std::shared_ptr<CFrame>& frame);
 
   const CWeb& web_;

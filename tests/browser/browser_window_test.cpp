@@ -1,5 +1,7 @@
 #include "tests/browser/browser_window.h"
 
+#include <functional>
+
 #include "platform/win32/com_values.h"
 #include "tests/browser/html/encoding.h"
 #include "tests/support/temp_folder.h"
@@ -10,7 +12,10 @@ namespace {
 // Notes each event as its name, with a star when it names a frame's browser.
 class CEventRecorder : public CComObject<IDispatch> {
  public:
-  explicit CEventRecorder(CBrowserWindow& window) : browser_(window.Browser()) {
+  // Each event may also be seen as it comes.
+  explicit CEventRecorder(CBrowserWindow& window,
+                          std::function<void(const std::string&)> on_event = nullptr)
+      : browser_(window.Browser()), on_event_(std::move(on_event)) {
     ComPtr<IConnectionPoint> point;
     QueryAs<IConnectionPointContainer>(browser_)->FindConnectionPoint(__uuidof(DWebBrowserEvents2),
                                                                       &point);
@@ -36,6 +41,7 @@ class CEventRecorder : public CComObject<IDispatch> {
     const UINT count = parameters->cArgs;
     const bool names_frame = count > 0 && parameters->rgvarg[count - 1].pdispVal != browser_;
     events_.push_back(kNames.at(event) + (names_frame ? "*" : ""));
+    if (on_event_) on_event_(events_.back());
     return S_OK;
   }
 
@@ -43,6 +49,7 @@ class CEventRecorder : public CComObject<IDispatch> {
   IUnknown* FindInterface(REFIID iid) override { return InterfaceAmong<IDispatch>(*this, iid); }
 
   IDispatch* browser_;
+  std::function<void(const std::string&)> on_event_;
   CStringList events_;
 };
 
@@ -67,11 +74,69 @@ TEST_CASE("events come in a browser's order, and wait for a stalled frame") {
 
   window.Visit("http://a.example/");
   CHECK(recorder->TakeEvents() ==
-        "before begin arrived before* arrived* before* error* arrived* complete*");
+        "before begin arrived before* begin arrived* before* begin error* arrived* fetched "
+        "complete* fetched");
   CHECK(window.Top().frames[0]->ready_state == READYSTATE_LOADING);
   window.FinishStalledLoads();
   window.Close();
-  CHECK(recorder->TakeEvents() == "complete* fetched complete quit");
+  CHECK(recorder->TakeEvents() == "fetched complete* complete quit");
+}
+
+TEST_CASE("a frame is made when its load begins, and a late part comes after the frames") {
+  CWeb web;
+  web.Add("http://a.example/", "early<iframe src=b.html></iframe>\r\n<!-- late -->\nlate",
+          Progress::kArrivesLate);
+  web.Add("http://a.example/b.html", "framed");
+  CBrowserWindow window(web);
+  CStringList seen;
+  const auto recorder = MakeComObject<CEventRecorder>(window, [&](const std::string& event) {
+    if (!event.starts_with("before") && !event.starts_with("complete")) return;
+    ComPtr<IDispatch> document;
+    window.Browser()->get_Document(&document);
+    ComPtr<IEnumUnknown> frames;
+    QueryAs<IOleContainer>(document.Get())->EnumObjects(OLECONTF_EMBEDDINGS, &frames);
+    ComPtr<IUnknown> frame;
+    const bool has_frame = frames->Next(1, &frame, nullptr) == S_OK;
+    seen.push_back(event + ":" + window.BodyText() + (has_frame ? "+frame" : ""));
+  });
+  window.Visit("http://a.example/");
+  CHECK(seen == CStringList{"before:", "before*:early+frame", "complete*:early+frame",
+                            "complete:early\r\nlate+frame"});
+
+  window.NavigateFrame(0, "http://c.example/");
+  window.DispatchUntilIdle();
+  CHECK(
+      recorder->TakeEvents().ends_with("complete before* begin error* arrived* fetched complete*"));
+  CHECK(window.Top().frames[0]->url == "http://c.example/");
+}
+
+TEST_CASE("a document that is not HTML has a ready state, and nothing of the document model") {
+  const CTempFolder folder;
+  CWeb web;
+  web.AddFile("http://a.example/leaflet", folder.Write("leaflet.PDF", "%PDF-1.4 casino"));
+  CBrowserWindow window(web);
+  window.Visit("http://a.example/leaflet");
+  READYSTATE state = READYSTATE_UNINITIALIZED;
+  CHECK(window.Browser()->get_ReadyState(&state) == S_OK);
+  CHECK(state == READYSTATE_COMPLETE);
+  ComPtr<IDispatch> document;
+  REQUIRE(window.Browser()->get_Document(&document) == S_OK);
+  CHECK(!QueryAs<IHTMLDocument2>(document.Get()));
+  CHECK(!QueryAs<IOleContainer>(document.Get()));
+}
+
+TEST_CASE("stopping ends the load where it is") {
+  CWeb web;
+  web.Add("http://a.example/", "<iframe src=b.html></iframe>");
+  web.Add("http://a.example/b.html", "framed", Progress::kStallsLoading);
+  CBrowserWindow window(web);
+  const auto recorder = MakeComObject<CEventRecorder>(window);
+  window.Navigate("http://a.example/");
+  window.DispatchUntilIdle();
+  CHECK(window.Browser()->Stop() == S_OK);
+  window.FinishStalledLoads();
+  CHECK(recorder->TakeEvents() == "before begin arrived before* begin arrived* fetched");
+  CHECK(window.Top().ready_state == READYSTATE_INTERACTIVE);
 }
 
 TEST_CASE("frames come from the web or from beside the page's file, and never from an ancestor") {
@@ -124,15 +189,28 @@ TEST_CASE("a frameset's body is fixed, and writing the document anew replaces it
   CHECK(FAILED(body->put_innerHTML(CBstr("<b>new</b>").Get())));
   CHECK(window.Top().frames.size() == 1);
 
-  CVariant none;
+  VARIANT omitted{};
+  omitted.vt = VT_ERROR;
+  omitted.scode = DISP_E_PARAMNOTFOUND;
+  CVariant empty, replace("replace"), window_name("_self");
+  const BSTR html = CBstr("text/html").Detach();
   ComPtr<IDispatch> opened;
-  CHECK(document->open(CBstr("text/html").Get(), none.Get(), none.Get(), none.Get(), &opened) ==
-        S_OK);
+  CHECK(document->open(html, empty.Get(), omitted, omitted, &opened) == E_INVALIDARG);
+  CHECK(document->open(html, omitted, empty.Get(), omitted, &opened) == E_INVALIDARG);
+  CHECK(document->open(html, window_name.Get(), omitted, omitted, &opened) == E_NOTIMPL);
+  CHECK(window.Top().frames.size() == 1);
+
+  CHECK(document->open(html, replace.Get(), omitted, omitted, &opened) == S_OK);
   CHECK(document->write(CTextArray("<p>new</p>").Get()) == S_OK);
   CHECK(document->close() == S_OK);
   CHECK(window.Top().frames.empty());
   CHECK(window.BodyText() == "new");
   CHECK(window.WrittenBody() == "<p>new</p>");
+  CHECK(!window.Top().has_own_history_entry);
+
+  CHECK(document->open(html, omitted, omitted, omitted, &opened) == S_OK);
+  CHECK(window.Top().has_own_history_entry);
+  SysFreeString(html);
 }
 
 TEST_CASE("an error status shows the server's page, or else the browser's own") {

@@ -1,5 +1,7 @@
 #include "tests/browser/document_model.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "platform/win32/com_values.h"
@@ -21,6 +23,18 @@ const std::set<std::wstring_view> kFixedContentElements = {
 
 // Unknown runtime error, as the browser gives it for a property that it cannot set.
 constexpr HRESULT kCannotSet = static_cast<HRESULT>(0x800A0258);
+
+// As Automation marks an optional argument that the caller left out.
+bool IsOmitted(const VARIANT& argument) {
+  return argument.vt == VT_ERROR && argument.scode == DISP_E_PARAMNOTFOUND;
+}
+
+// A name and features open a window instead, which this browser does not do; only the name
+// "replace" is one for a document.
+bool OpensWindow(const VARIANT& name, const VARIANT& features) {
+  if (!IsOmitted(features)) return true;
+  return !IsOmitted(name) && ToLowerAscii(TextOf(name.bstrVal)) != L"replace";
+}
 
 // The written HTML is the whole document now, and shows at once. No frame of it is loaded.
 void ShowWritten(CFrame& frame) {
@@ -162,8 +176,13 @@ class CAllElements : public CCollectionBase {
 
 class CEmbeddedObjects : public RefusingIEnumUnknown<CWindowObject<IEnumUnknown>> {
  public:
+  // A frame whose load has not begun is not made yet.
   CEmbeddedObjects(std::shared_ptr<CWindowState> state, const std::shared_ptr<CFrame>& parent)
-      : RefusingIEnumUnknown(std::move(state)), frames_(parent->frames) {}
+      : RefusingIEnumUnknown(std::move(state)) {
+    std::ranges::copy_if(parent->frames, std::back_inserter(frames_), [](const auto& frame) {
+      return frame->ready_state != READYSTATE_UNINITIALIZED;
+    });
+  }
 
   STDMETHODIMP Next(ULONG wanted, IUnknown** objects, ULONG* fetched) override {
     if (fetched) *fetched = 0;
@@ -213,12 +232,19 @@ class CDocument : public CDocumentBase {
     return kinds == OLECONTF_EMBEDDINGS ? AnswerView<CEmbeddedObjects>(objects) : E_NOTIMPL;
   }
 
-  // Opening empties the document, frameset and frames included, as the first write shows.
-  STDMETHODIMP open(BSTR type, VARIANT, VARIANT, VARIANT, IDispatch** opened) override {
+  // Opening empties the document, frameset and frames included, as the first write shows. Each
+  // optional argument is left out, or of its own type; an empty one is none of these.
+  STDMETHODIMP open(BSTR type, VARIANT name, VARIANT features, VARIANT replace,
+                    IDispatch** opened) override {
     if (!opened) return E_POINTER;
     *opened = nullptr;
+    if (!IsOmitted(name) && name.vt != VT_BSTR) return E_INVALIDARG;
+    if (!IsOmitted(features) && features.vt != VT_BSTR) return E_INVALIDARG;
+    if (!IsOmitted(replace) && replace.vt != VT_BOOL) return E_INVALIDARG;
+    if (OpensWindow(name, features)) return E_NOTIMPL;
     if (!State()->AdmitCall() || State()->refuses_changes) return E_FAIL;
     if (SysStringLen(type) > 0 && ToLowerAscii(TextOf(type)) != L"text/html") return E_NOTIMPL;
+    frame_->has_own_history_entry = IsOmitted(name);
     frame_->open_stream.emplace();
     QueryInterface(IID_PPV_ARGS(opened));
     return S_OK;

@@ -9,7 +9,8 @@
 #include "tests/browser/interfaces.h"
 #include "tests/browser/web.h"
 
-// One loaded document: a window's whole page, or a frame in it.
+// One loaded document: a window's whole page, or a frame in it. A frame is made, and takes part
+// in its parent's document, when its load begins; until then it is uninitialised.
 struct CFrame {
   std::string url;
   std::string document_url;  // The document's own: the browser's error page has one of its own.
@@ -18,9 +19,11 @@ struct CFrame {
   bool has_failed = false;  // Then it shows the server's page for its status, or the browser's.
   CWebPage source;
   CHtmlPage page;
+  std::optional<CHtmlPage> late_page;  // The whole page, for one whose text arrives late.
   std::vector<std::shared_ptr<CFrame>> frames;
 
   // The HTML that last replaced the body, or was written into the document anew, as UTF-8.
   std::optional<std::string> written_body;
   std::optional<std::wstring> open_stream;  // What has been written since the document was opened.
+  bool has_own_history_entry = false;       // Opened without "replace", it follows the page's.
 };

@@ -2,6 +2,7 @@
 
 #include <shlwapi.h>
 
+#include <string_view>
 #include <utility>
 
 #include "tests/browser/html/encoding.h"
@@ -17,6 +18,7 @@ constexpr int kMostFrames = 500;
 constexpr char kBlankUrl[] = "about:blank";
 constexpr char kErrorPage[] = "<title>Cannot find server</title>The page cannot be displayed";
 constexpr int kLeastErrorStatus = 400;
+constexpr std::string_view kLateMark = "<!-- late -->";
 
 bool HasText(const CWebPage& page) {
   return page.html.find_first_not_of(" \t\r\n") != std::string::npos;
@@ -43,6 +45,18 @@ std::string FrameUrl(const CFrame& parent, const std::wstring& address) {
   return ToUtf8(Resolve(base, address.substr(0, address.find(L'#'))));
 }
 
+// The text before the line that marks the late part, or nothing when no line does.
+std::optional<std::string_view> EarlyPart(std::string_view html) {
+  for (size_t line = 0;;) {
+    const size_t end = html.find('\n', line);
+    std::string_view text = html.substr(line, end == html.npos ? html.npos : end - line);
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    if (text == kLateMark) return html.substr(0, line);
+    if (end == html.npos) return std::nullopt;
+    line = end + 1;
+  }
+}
+
 std::optional<CWebPage> ReadBeside(const std::filesystem::path& file, std::wstring_view address) {
   std::string name = ToUtf8(address.substr(0, address.find_first_of(L"?#")));
   if (file.empty() || name.starts_with("//") || name.find(':') != name.npos) return std::nullopt;
@@ -53,13 +67,14 @@ std::optional<CWebPage> ReadBeside(const std::filesystem::path& file, std::wstri
 
 class CPageLoader {
  public:
-  explicit CPageLoader(const CWeb& web) : web_(web) {}
+  CPageLoader(const CWeb& web, bool is_embedded) : web_(web), is_embedded_(is_embedded) {}
 
   std::shared_ptr<CFrame> Load(const std::string& url, std::optional<CWebPage> source) {
     if (url == kBlankUrl) source = CWebPage();
     auto frame = std::make_shared<CFrame>();
     frame->url = url;
-    frame->is_embedded = !ancestors_.empty();
+    frame->is_embedded = is_embedded_ || !ancestors_.empty();
+    if (!ancestors_.empty()) frame->ready_state = READYSTATE_UNINITIALIZED;
     frame->has_failed = !source || source->status >= kLeastErrorStatus;
     frame->document_url = url;
     if (frame->has_failed && (!source || !HasText(*source))) {
@@ -68,8 +83,10 @@ class CPageLoader {
       frame->document_url = ErrorPageAddress(url, source->status);
     }
     frame->source = std::move(*source);
+    if (!frame->source.is_html) return frame;
     frame->page = ReadHtml(frame->source.html);
     if (ancestors_.size() < kDeepestFrame) LoadFramesOf(*frame);
+    if (frame->source.progress == Progress::kArrivesLate) SplitLatePart(*frame);
     return frame;
   }
 
@@ -86,13 +103,21 @@ class CPageLoader {
     ancestors_.pop_back();
   }
 
+  // Its frames are those of the whole page, so that they load before the late part arrives.
+  static void SplitLatePart(CFrame& frame) {
+    const std::optional<std::string_view> early = EarlyPart(frame.source.html);
+    if (!early) return;
+    frame.late_page = std::exchange(frame.page, ReadHtml(*early));
+  }
+
   const CWeb& web_;
+  const bool is_embedded_;
   CStringList ancestors_;
   int frame_count_ = 0;
 };
 
 }  // namespace
 
-std::shared_ptr<CFrame> LoadPage(const CWeb& web, const std::string& url) {
-  return CPageLoader(web).Load(url, web.Fetch(url));
+std::shared_ptr<CFrame> LoadPage(const CWeb& web, const std::string& url, bool is_embedded) {
+  return CPageLoader(web, is_embedded).Load(url, web.Fetch(url));
 }

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tests/browser/html/encoding.h"
+
 std::optional<std::string> ReadAnyFile(const std::filesystem::path& file) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) return std::nullopt;
@@ -14,17 +16,20 @@ std::optional<std::string> ReadAnyFile(const std::filesystem::path& file) {
 std::optional<CWebPage> ReadWebPage(const std::filesystem::path& file) {
   std::optional<std::string> html = ReadAnyFile(file);
   if (!html) return std::nullopt;
-  return CWebPage{.html = std::move(*html), .file = file};
+  const bool is_pdf = ToLowerAscii(file.extension().wstring()) == L".pdf";
+  return CWebPage{.html = std::move(*html), .file = file, .is_html = !is_pdf};
 }
 
 void CWeb::Add(const std::string& url, std::string html, Progress progress, int status) {
   Store(url, {.html = std::move(html), .progress = progress, .status = status});
 }
 
-void CWeb::AddFile(const std::string& url, const std::filesystem::path& file, int status) {
+void CWeb::AddFile(const std::string& url, const std::filesystem::path& file, int status,
+                   Progress progress) {
   std::optional<CWebPage> page = ReadWebPage(file);
   if (!page) throw std::runtime_error("cannot read " + file.string());
   page->status = status;
+  page->progress = progress;
   Store(url, std::move(*page));
 }
 

@@ -13,6 +13,7 @@ enum class Progress {
   kCompletes,
   kStallsLoading,      // Its ready state stays below "loaded".
   kStallsInteractive,  // It counts as loaded, but not as complete.
+  kArrivesLate,        // What follows a line "<!-- late -->" comes after its frames have completed.
 };
 
 inline constexpr int kHttpOk = 200;
@@ -22,10 +23,13 @@ struct CWebPage {
   Progress progress = Progress::kCompletes;
   std::filesystem::path file = {};  // Where the HTML came from, if from a file.
   int status = kHttpOk;  // From 400 on the load fails, and HTML of any text is the server's page.
+  bool is_html = true;   // Else it is shown in place as a document of another kind, without text.
 };
 
 // Nothing for a file that cannot be read. Its name need not fit the system code page.
 std::optional<std::string> ReadAnyFile(const std::filesystem::path& file);
+
+// A file whose name ends in ".pdf" is no HTML.
 std::optional<CWebPage> ReadWebPage(const std::filesystem::path& file);
 
 // The pages that the stand-in browser can reach; any other address fails to load. Addresses are
@@ -38,7 +42,8 @@ class CWeb {
 
   // Frames with a relative address that the web lacks are looked for beside the file.
   // Throws std::runtime_error for a file that cannot be read.
-  void AddFile(const std::string& url, const std::filesystem::path& file, int status = kHttpOk);
+  void AddFile(const std::string& url, const std::filesystem::path& file, int status = kHttpOk,
+               Progress progress = Progress::kCompletes);
 
   std::optional<CWebPage> Fetch(const std::string& url) const;
 

@@ -33,6 +33,27 @@ class CEventConnectionPoint : public RefusingIConnectionPoint<CWindowObject<ICon
   }
 };
 
+// What a browser shows in place of a document that is not HTML: it has none of the document
+// model's interfaces.
+class CForeignDocument : public CWindowObject<IDispatch> {
+ public:
+  using CWindowObject::CWindowObject;
+
+  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                      UINT*) override {
+    return E_NOTIMPL;
+  }
+
+ private:
+  IUnknown* FindInterface(REFIID iid) override {
+    if (!State()->AdmitCall()) return nullptr;
+    return InterfaceAmong<IDispatch>(*this, iid);
+  }
+};
+
 template <typename... Others>
 class CBrowser : public RefusingIWebBrowser2<CWindowObject<IWebBrowser2, Others...>> {
  public:
@@ -47,7 +68,10 @@ class CBrowser : public RefusingIWebBrowser2<CWindowObject<IWebBrowser2, Others.
   }
 
   STDMETHODIMP get_Document(IDispatch** document) override {
-    return this->Answer(document, [&] { return MakeDocument(this->State(), Frame()).Detach(); });
+    return this->Answer(document, [&]() -> IDispatch* {
+      if (Frame()->source.is_html) return MakeDocument(this->State(), Frame()).Detach();
+      return MakeComObject<CForeignDocument>(this->State()).Detach();
+    });
   }
 
  private:
@@ -78,6 +102,13 @@ class CTopBrowser : public CBrowser<IConnectionPointContainer, IServiceProvider>
     if (SysStringLen(url) == 0) return E_INVALIDARG;
     if (!State()->navigate || !State()->AdmitCall()) return E_FAIL;
     State()->navigate(ToUtf8(url));
+    return S_OK;
+  }
+
+  // What has not arrived yet never comes, and the ready states stay as they are.
+  STDMETHODIMP Stop() override {
+    if (!State()->stop || !State()->AdmitCall()) return E_FAIL;
+    State()->stop();
     return S_OK;
   }
 

@@ -18,6 +18,7 @@ struct CWindowState {
   std::shared_ptr<CFrame> top;
   ComPtr<IWebBrowser2> browser;                      // Null once the window is gone.
   std::function<void(const std::string&)> navigate;  // Likewise.
+  std::function<void()> stop;                        // Likewise.
   std::map<DWORD, ComPtr<IDispatch>> sinks;          // By cookie.
   DWORD last_cookie = 0;
   std::vector<LONG> painting_intervals;
