@@ -1,6 +1,7 @@
 #include "tests/browser/demo/page_list.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "tests/browser/html/encoding.h"
 #include "tests/browser/web.h"
@@ -13,6 +14,25 @@ std::optional<int> ReadStatus(std::string_view text) {
   if (text.size() != 3 || text.find_first_not_of("0123456789") != text.npos) return std::nullopt;
   const int status = ParseInt(text);
   return status >= 100 ? std::optional(status) : std::nullopt;
+}
+
+// The marks after the file, into the page. An error's text, or nothing.
+std::optional<std::string> ReadMarks(std::string_view marks, CListedPage& page) {
+  bool has_status = false, has_progress = false;
+  for (const std::string& mark : SplitToList(std::string(marks), ',')) {
+    const std::optional<int> status = ReadStatus(mark);
+    const bool is_progress = mark == "late" || mark == "stall";
+    if (!status && !is_progress) {
+      return "expected an HTTP status from 100 to 999, \"late\" or \"stall\" after the file";
+    }
+    if (std::exchange(status ? has_status : has_progress, true)) {
+      return "expected one status, and \"late\" or \"stall\" but not both";
+    }
+    if (status) page.status = *status;
+    if (is_progress)
+      page.progress = mark == "late" ? Progress::kArrivesLate : Progress::kStallsLoading;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -31,20 +51,21 @@ std::vector<CListedPage> ReadPageList(const std::filesystem::path& list) {
     TrimTrailingChar(line, '\r');
 
     const CTextSplit fields = SplitAtChar(line, '\t');
-    const CTextSplit file_and_status = SplitAtChar(fields.right, '\t');
-    if (fields.left.empty() || file_and_status.left.empty()) {
+    const CTextSplit file_and_marks = SplitAtChar(fields.right, '\t');
+    if (fields.left.empty() || file_and_marks.left.empty()) {
       throw std::runtime_error(place + "expected an address, a tab and an HTML file");
     }
-    const std::optional<int> status =
-        file_and_status.found ? ReadStatus(file_and_status.right) : kHttpOk;
-    if (!status) {
-      throw std::runtime_error(place + "expected an HTTP status after the file, from 100 to 999");
+    CListedPage page{.url = std::string(fields.left),
+                     .file = list.parent_path() / FromUtf8(file_and_marks.left)};
+    if (file_and_marks.found) {
+      if (const auto error = ReadMarks(file_and_marks.right, page)) {
+        throw std::runtime_error(place + *error);
+      }
     }
-    const std::filesystem::path file = list.parent_path() / FromUtf8(file_and_status.left);
-    if (!ReadAnyFile(file)) {
-      throw std::runtime_error(place + "cannot read " + std::string(file_and_status.left));
+    if (!ReadAnyFile(page.file)) {
+      throw std::runtime_error(place + "cannot read " + std::string(file_and_marks.left));
     }
-    pages.push_back({std::string(fields.left), file, *status});
+    pages.push_back(std::move(page));
   }
   return pages;
 }

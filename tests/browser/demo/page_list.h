@@ -10,9 +10,11 @@ struct CListedPage {
   std::string url;
   std::filesystem::path file;
   int status = kHttpOk;
+  Progress progress = Progress::kCompletes;
 };
 
 // Reads UTF-8 lines of "URL<TAB>HTML file", the file relative to the list, optionally followed by
-// a tab and an HTTP status from 100 to 999, and skips blank lines. Throws std::runtime_error for
-// any other line, and for a file that cannot be read.
+// a tab and marks separated by commas: an HTTP status from 100 to 999, "late" or "stall". Skips
+// blank lines. Throws std::runtime_error for any other line, for a mark given twice or for "late"
+// with "stall", and for a file that cannot be read.
 std::vector<CListedPage> ReadPageList(const std::filesystem::path& list);

@@ -21,19 +21,21 @@ CStringList HighlightedTexts(std::string html) {
   return texts;
 }
 
-std::string ResultLine(const CFrame& page) {
-  if (!page.written_body) return "allowed\t" + page.url;
+// The block page may stand in an empty page that took the visited one's place.
+std::string ResultLine(const std::string& url, const CFrame& page) {
+  if (!page.written_body) return "allowed\t" + url;
   CStringList texts = HighlightedTexts(*page.written_body);
   if (texts.size() != 3 || !TrimTrailingChar(texts[2], '%')) {
-    throw std::runtime_error("what replaced " + page.url + " is no block page");
+    throw std::runtime_error("what replaced " + url + " is no block page");
   }
-  return JoinWithChar(CStringList{"blocked", page.url, texts[1], texts[2]}, '\t');
+  return JoinWithChar(CStringList{"blocked", url, texts[1], texts[2]}, '\t');
 }
 
 // As "007-name.html", since a list may name one file twice, or two files alike.
-void SavePage(const CFrame& page, int number, const std::filesystem::path& folder) {
+void SavePage(const CFrame& page, const std::filesystem::path& listed_file, int number,
+              const std::filesystem::path& folder) {
   std::filesystem::path file = folder / FormatText("%03d-", number);
-  file += page.source.file.filename().replace_extension(".html");
+  file += listed_file.filename().replace_extension(".html");
   std::ofstream stream(file, std::ios::binary);
   stream << (page.written_body ? "<meta charset='utf-8'>" + *page.written_body : page.source.html);
   if (!stream.flush()) throw std::runtime_error("cannot write " + file.filename().string());
@@ -41,17 +43,18 @@ void SavePage(const CFrame& page, int number, const std::filesystem::path& folde
 
 void VisitEach(std::span<const CListedPage> pages, const std::filesystem::path& out_folder) {
   CWeb web;
-  for (const auto& [url, file, status] : pages)
-    web.AddFile(url, file, status);  // One may frame another.
+  for (const auto& [url, file, status, progress] : pages) {
+    web.AddFile(url, file, status, progress);  // One may frame another.
+  }
   CBrowserWindow window(web);
   if (window.LoadRegisteredHelpers() == 0) throw std::runtime_error("no add-in could be loaded");
 
   int number = 0;
-  for (const auto& [url, file, status] : pages) {
-    web.AddFile(url, file, status);  // An address may come again with another file.
+  for (const auto& [url, file, status, progress] : pages) {
+    web.AddFile(url, file, status, progress);  // An address may come again with another file.
     window.Visit(url);
-    if (!out_folder.empty()) SavePage(window.Top(), ++number, out_folder);
-    std::puts(ResultLine(window.Top()).c_str());
+    if (!out_folder.empty()) SavePage(window.Top(), file, ++number, out_folder);
+    std::puts(ResultLine(url, window.Top()).c_str());
     std::fflush(stdout);
   }
 }
