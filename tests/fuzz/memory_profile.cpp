@@ -100,12 +100,3 @@ bool WriteIniSection(const std::string& section, std::span<const std::string> li
   Section(section, file) = std::move(stored);
   return true;
 }
-
-std::string AsIniLine(std::string_view text) {
-  std::string line(text.substr(0, text.find('\0')));
-  line = ReplaceAll(line, "\r\n", " ");
-  for (char& c : line) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  return line;
-}

@@ -57,10 +57,3 @@ bool WriteIniSection(const std::string& section, std::span<const std::string> li
   block += '\0';
   return WritePrivateProfileSectionA(section.c_str(), block.c_str(), file.c_str());
 }
-
-std::string AsIniLine(std::string_view text) {
-  std::string line = ReplaceAll(text.substr(0, text.find('\0')), "\r\n", " ");
-  std::ranges::replace_if(
-      line, [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  return line;
-}

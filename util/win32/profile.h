@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,4 +33,10 @@ CStringList ReadIniSection(const std::string& section, const std::string& file);
 
 // A text as the writers store it: up to its first NUL, and with a blank for each line break, so
 // that it cannot add keys or sections.
-std::string AsIniLine(std::string_view text);
+// Inline, so that a stand-in for the system's file in a test stores it alike.
+inline std::string AsIniLine(std::string_view text) {
+  std::string line = ReplaceAll(text.substr(0, text.find('\0')), "\r\n", " ");
+  std::ranges::replace_if(
+      line, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return line;
+}
