@@ -52,6 +52,12 @@ VARIANT Omitted() {
   return omitted;
 }
 
+HRESULT NavigateWith(IWebBrowser2& browser, std::wstring_view url, CVariant& flags) {
+  CVariant target_frame, post_data, headers;
+  return browser.Navigate(CBstr(url).Get(), &flags.Get(), &target_frame.Get(), &post_data.Get(),
+                          &headers.Get());
+}
+
 // False when the thread is told to quit. That message is left for the browser's own loop.
 bool DispatchPendingMessages() {
   for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
@@ -81,15 +87,17 @@ HRESULT CBrowserPage::Navigate(std::string_view url) const { return Navigate(ToW
 
 HRESULT CBrowserPage::Navigate(std::wstring_view url) const {
   if (!browser_) return E_FAIL;
-  CVariant flags, target_frame, post_data, headers;
-  return browser_->Navigate(CBstr(url).Get(), &flags.Get(), &target_frame.Get(), &post_data.Get(),
-                            &headers.Get());
+  CVariant flags;
+  return NavigateWith(*browser_.Get(), url, flags);
 }
+
+HRESULT CBrowserPage::Stop() const { return browser_ ? browser_->Stop() : E_FAIL; }
 
 HRESULT CBrowserPage::ShowBlankPage() const {
   if (!browser_) return E_FAIL;
   browser_->Stop();
-  return Navigate(std::wstring_view(L"about:blank"));
+  CVariant flags(static_cast<LONG>(navNoHistory));
+  return NavigateWith(*browser_.Get(), L"about:blank", flags);
 }
 
 CBrowserPage::WaitResult CBrowserPage::NavigateAndWait(std::string_view url,
@@ -111,6 +119,8 @@ bool CBrowserPage::IsBrowserLoaded(IWebBrowser2* browser, Frames frames) {
 bool CBrowserPage::IsBrowserComplete(IWebBrowser2* browser, Frames frames) {
   return HaveReached(browser, frames, READYSTATE_COMPLETE);
 }
+
+bool CBrowserPage::CanBeRead() const { return HasReached(browser_.Get(), READYSTATE_INTERACTIVE); }
 
 bool CBrowserPage::AllFramesLoaded(Frames frames) const {
   return IsBrowserLoaded(browser_.Get(), frames);

@@ -47,7 +47,11 @@ class CBrowserPage {
   HRESULT Navigate(std::string_view url) const;
   HRESULT Navigate(std::wstring_view url) const;
 
-  // Stops the load, and goes to an empty HTML page. Only that navigation's failure counts.
+  // Whatever has not arrived yet stays away.
+  HRESULT Stop() const;
+
+  // Stops the load, and goes to an empty HTML page, which takes the current page's place in the
+  // history. Only that navigation's failure counts.
   HRESULT ShowBlankPage() const;
 
   // Dispatches the thread's messages until every frame is complete, so expect to be re-entered.
@@ -59,6 +63,7 @@ class CBrowserPage {
 
   static bool IsBrowserLoaded(IWebBrowser2* browser, Frames frames);
   static bool IsBrowserComplete(IWebBrowser2* browser, Frames frames);
+  bool CanBeRead() const;  // The top document has arrived, if not whole.
   bool AllFramesLoaded(Frames frames) const;
   bool AllFramesComplete(Frames frames) const;
 

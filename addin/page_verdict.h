@@ -12,3 +12,8 @@
 // addresses of its frames as well; the whitelist, the page's own alone.
 std::optional<CVerdict> JudgePage(const CPageDocument& page,
                                   std::span<const std::string> frame_urls = {});
+
+// What the blacklist says of a page that was unblocked: only a frame whose address the page did not
+// have when it was unblocked can block it.
+std::optional<CVerdict> JudgeGainedFrames(std::span<const std::string> frame_urls,
+                                          std::span<const std::string> unblocked_urls);

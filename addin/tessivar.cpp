@@ -120,7 +120,7 @@ HRESULT Tessivar::UnadviseBrowserEvents() {
 }
 
 HRESULT Tessivar::Disconnect() {
-  StopWait();
+  StopPageTimer();
   UnadviseBrowserEvents();
   return S_OK;
 }

@@ -63,6 +63,11 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // Whether this object or its peer has heard that the current page failed to load.
   bool HasNavigationError() const;
 
+  // A page is checked at the latest this long after it began, and then again at this interval
+  // until it has completed. Tests shorten it; nothing outside the library can.
+  static constexpr std::chrono::milliseconds kPageWait{3000};
+  void SetPageWait(std::chrono::milliseconds wait) { page_wait_ = wait; }
+
   // Checking a page (tessivar_check.cpp). Blocking one may open the override dialog.
 
   // Reads and decides the browser's current page, unless filtering is off. True when allowed.
@@ -73,7 +78,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
 
   // The same for what the browser shows: the frames' addresses count for the blacklist, and a load
   // that failed excuses the page only while it is the browser's own error page. A page that was
-  // unblocked is excused until the window goes elsewhere.
+  // unblocked passes while the window stays at its address, unless a frame goes to a blacklisted
+  // address that the page did not have.
   std::optional<CVerdict> DecideShownPage(const CShownPage& shown);
 
   // The trainer band (trainer/tessivar_band.cpp)
@@ -125,8 +131,23 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void SetBrowser(ComPtr<IWebBrowser2> browser);
   CBrowserPage BrowserPage() const { return CBrowserPage(browser_); }
 
-  // What the page timer waits for: a frame that has not loaded, or more of the page's text.
-  enum class PageWait { kNone, kForFrames, kForText };
+  // Where the current page stands. A page is a load of the top level with every load inside it,
+  // a link followed in a frame once the page had completed, or the page loaded again.
+  enum class PagePhase {
+    kLoading,        // Begun, and not checked yet. Its painting may be held.
+    kWatching,       // Allowed so far, and checked again until every part of it has completed.
+    kAllowed,        // Complete, and allowed at its last check.
+    kAwaitingBlank,  // Blocked, though not HTML: an empty page is coming to carry the block page.
+    kBlocked,        // Its block page is shown, and nothing more of it is checked.
+  };
+
+  // What Unblock lets through: the page's own address, while the window stays at it, and the
+  // frames that the page itself brings, until a frame follows a link.
+  struct CUnblockedPage {
+    std::wstring reported_url;
+    CStringList frame_urls;
+    bool has_frame_moved = false;
+  };
 
   // A block page that waits for the empty page that is to carry it.
   struct CPendingBlock {
@@ -137,25 +158,28 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void HandleEvent(DISPID event, const DISPPARAMS& arguments);
   HRESULT HandleUnfilteredEvent(DISPID event, const DISPPARAMS* arguments);
   bool IsTopBrowser(IDispatch* browser) const;
-  void OnTopNavigation(std::wstring_view url);
-  void BeginPage();
-  void OnDownloadBegin();
-  void OnLoadComplete(bool ends_page);
-  void OnNavigateError(IDispatch* failed_browser);
-  void CheckDocumentOnce();
-  void CheckAgain();
-  void WaitForMoreText();
 
-  void StartWait(PageWait wait, UINT interval_ms);
-  void StopWait();
-  static void OnPageTimer(void* self, CCallbackTimerWnd& timer);
+  // The moves of a page, one for each thing that can happen to it.
+  void OnTopNavigation(std::wstring_view url);
+  void OnFrameNavigation(IDispatch* frame, std::wstring_view url);
+  void OnDownloadBegin();
+  void OnLoadComplete(bool is_top_document);
   void OnPageTimerTick();
+  void BeginPage();
+  void HoldPainting();
+  void RestorePainting();
+  void Check();
+  void EndPage(PagePhase phase);
+
+  static void OnPageTimer(void* self, CCallbackTimerWnd& timer);
+  void StartPageTimer();
+  void StopPageTimer();
 
   CShownPage ReadCurrentPage() const;
-  std::optional<CVerdict> Decide(const CShownPage& shown, bool is_excused);
-  void CarryOut(const CVerdict& verdict, const CShownPage& shown);
+  std::optional<CVerdict> Judge(const CShownPage& shown);
+  std::optional<CVerdict> CarryOut(std::optional<CVerdict> verdict, const CShownPage& shown);
   void Block(const CVerdict& verdict, const CShownPage& shown);
-  bool WriteBlockPage(const CVerdict& verdict, const CShownPage& shown) const;
+  bool WriteBlockPage(const CVerdict& verdict, const CShownPage& shown);
   void WritePendingBlock();
   void ShowBlock(const CVerdict& verdict, const CShownPage& shown);
   void OfferOverride(const CVerdict& verdict, const CShownPage& shown);
@@ -168,18 +192,16 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   ComPtr<IConnectionPointContainer> event_source_;
   std::optional<DWORD> advise_cookie_;
 
-  // The current page: a load of the top level, with every load inside it until it has completed.
-  unsigned page_serial_ = 0;         // Tells a check that another page began while it ran.
-  bool page_checked_ = false;        // Its first check has run.
-  bool block_page_written_ = false;  // It is blocked, and checked no more.
-  bool painting_held_ = false;
-  bool navigation_error_ = false;
-  bool is_excused_ = false;  // Unblocked.
-  PageWait wait_ = PageWait::kNone;
-  std::unique_ptr<CCallbackTimerWnd> page_timer_;
+  // The current page.
+  PagePhase phase_ = PagePhase::kLoading;
+  unsigned page_serial_ = 0;  // Tells a check that another page began while it ran.
+  bool is_painting_held_ = false;
+  bool navigation_error_ = false;  // The top level's last load failed.
   std::optional<CPendingBlock> pending_block_;
-
-  bool unblock_once_ = false;
+  std::optional<CUnblockedPage> unblocked_page_;
+  bool is_writing_block_page_ = false;  // The browser's events meanwhile are its own.
+  std::unique_ptr<CCallbackTimerWnd> page_timer_;
+  std::chrono::milliseconds page_wait_ = kPageWait;
 
   CTrainingFiles training_files_;
   std::chrono::milliseconds fetch_time_limit_ = kPageTimeLimit;

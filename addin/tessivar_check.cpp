@@ -8,6 +8,7 @@
 #include "addin/page_verdict.h"
 #include "addin/tessivar.h"
 #include "platform/win32/wide_text.h"
+#include "util/lists.h"
 #include "util/logger.h"
 
 namespace {
@@ -15,6 +16,18 @@ namespace {
 void ReportUnwritten(const CShownPage& shown) {
   GetLogger().Printf(0, "Block page: cannot write it over %s", shown.document.Url().c_str());
 }
+
+// Raises a flag for as long as it lives.
+class CFlagRaised {
+ public:
+  explicit CFlagRaised(bool& flag) : flag_(flag) { flag_ = true; }
+  ~CFlagRaised() { flag_ = false; }
+  CFlagRaised(const CFlagRaised&) = delete;
+  CFlagRaised& operator=(const CFlagRaised&) = delete;
+
+ private:
+  bool& flag_;
+};
 
 }  // namespace
 
@@ -30,68 +43,82 @@ CShownPage Tessivar::ReadCurrentPage() const {
   return shown;
 }
 
-// A page from the browser is excused by a failed load only while the browser shows its own page.
+// A page from the cache is none of the window's, so nothing that the window has heard excuses it.
 std::optional<CVerdict> Tessivar::DecidePage(const CPageDocument& page, PageSource source) {
   CShownPage shown;
   shown.document = page;
-  if (source == PageSource::kCache) return Decide(shown, false);
+  if (source == PageSource::kCache) return CarryOut(JudgePage(page), shown);
   shown.is_error_page = BrowserPage().ShowsErrorPage();
   return DecideShownPage(shown);
 }
 
-// A server may send a whole page with its error status, and the browser then shows that page.
 std::optional<CVerdict> Tessivar::DecideShownPage(const CShownPage& shown) {
-  return Decide(shown, is_excused_ || (navigation_error_ && shown.is_error_page));
+  return CarryOut(Judge(shown), shown);
 }
 
-std::optional<CVerdict> Tessivar::Decide(const CShownPage& shown, bool is_excused) {
-  is_excused = std::exchange(unblock_once_, false) || is_excused;
-  const std::optional<CVerdict> verdict =
-      is_excused ? std::nullopt : JudgePage(shown.document, shown.frame_urls);
-  CarryOut(verdict.value_or(CVerdict()), shown);
+// A server may send a whole page with its error status, and the browser then shows that page. The
+// frames that an unblocked page shows before any of them has followed a link are its own.
+std::optional<CVerdict> Tessivar::Judge(const CShownPage& shown) {
+  if (navigation_error_ && shown.is_error_page) return std::nullopt;
+  if (!unblocked_page_) return JudgePage(shown.document, shown.frame_urls);
+  CStringList& own_frames = unblocked_page_->frame_urls;
+  if (unblocked_page_->has_frame_moved) return JudgeGainedFrames(shown.frame_urls, own_frames);
+  for (const std::string& url : shown.frame_urls) {
+    if (!Contains(own_frames, url)) own_frames.push_back(url);
+  }
+  return std::nullopt;
+}
+
+std::optional<CVerdict> Tessivar::CarryOut(std::optional<CVerdict> verdict,
+                                           const CShownPage& shown) {
+  Tessivar* const peer = FindPeer();
+  const CVerdict& carried = verdict ? *verdict : CVerdict();
+  if (carried.category.empty()) {
+    if (peer) peer->bar_.ClearResult();
+  } else if (peer) {
+    peer->bar_.ShowResult(carried);
+  } else if (!carried.allowed && phase_ != PagePhase::kBlocked &&
+             phase_ != PagePhase::kAwaitingBlank) {
+    Block(carried, shown);
+  }
   return verdict;
 }
 
-void Tessivar::CarryOut(const CVerdict& verdict, const CShownPage& shown) {
-  Tessivar* const peer = FindPeer();
-  if (verdict.category.empty()) {
-    if (peer) peer->bar_.ClearResult();
-  } else if (peer) {
-    peer->bar_.ShowResult(verdict);
-  } else if (!verdict.allowed && !block_page_written_) {
-    Block(verdict, shown);
-  }
-}
-
-// Marked first, so that no later check of this page blocks it again. A document that is not HTML
-// cannot be written into: the browser leaves it for an empty page, which takes the block page once
-// it has loaded. The browser may report that load before it returns, so it is expected before.
+// Marked first, so that no later check of this page blocks it again. What is still on its way
+// would load under the block page, or be appended to it, so it is stopped. A document that is not
+// HTML cannot be written into: the browser leaves it for an empty page, which takes the block page
+// once it has loaded. The browser may report that load before it returns, so it is expected before.
 void Tessivar::Block(const CVerdict& verdict, const CShownPage& shown) {
-  block_page_written_ = true;
+  EndPage(PagePhase::kBlocked);
+  if (!BrowserPage().AllFramesComplete(Frames::kAll)) BrowserPage().Stop();
   if (!WriteBlockPage(verdict, shown)) {
     pending_block_ = CPendingBlock{verdict, shown};
+    phase_ = PagePhase::kAwaitingBlank;
     if (SUCCEEDED(BrowserPage().ShowBlankPage())) return;
     pending_block_.reset();
+    phase_ = PagePhase::kBlocked;
     ReportUnwritten(shown);
   }
   ShowBlock(verdict, shown);
 }
 
 // The body of a frameset cannot be replaced, so such a page is written anew, frames and all.
-bool Tessivar::WriteBlockPage(const CVerdict& verdict, const CShownPage& shown) const {
+bool Tessivar::WriteBlockPage(const CVerdict& verdict, const CShownPage& shown) {
   const std::string html = BuildBlockPage(shown.document.Url(), verdict.category, verdict.percent);
+  const CFlagRaised writing(is_writing_block_page_);
   return SUCCEEDED(BrowserPage().ReplaceBody(html)) ||
          SUCCEEDED(BrowserPage().ReplaceDocument(html));
 }
 
 void Tessivar::WritePendingBlock() {
   const CPendingBlock block = *std::exchange(pending_block_, std::nullopt);
+  phase_ = PagePhase::kBlocked;
   if (!WriteBlockPage(block.verdict, block.shown)) ReportUnwritten(block.shown);
   ShowBlock(block.verdict, block.shown);
 }
 
 void Tessivar::ShowBlock(const CVerdict& verdict, const CShownPage& shown) {
-  BrowserPage().FreezeScreen(Painting::kRestore);
+  RestorePainting();
   if (g_AllowOverride) OfferOverride(verdict, shown);
 }
 
@@ -100,10 +127,7 @@ void Tessivar::OfferOverride(const CVerdict& verdict, const CShownPage& shown) {
   const std::string& url = shown.document.Url();
   CBlockedUrlDlg dialog(verdict.category, verdict.percent, url);
   if (!dialog.DoModal()) return;
-  if (dialog.WasUnblocked()) unblock_once_ = true;
-  if (shown.reported_url.empty()) {
-    BrowserPage().Navigate(url);
-  } else {
-    BrowserPage().Navigate(std::wstring_view(shown.reported_url));
-  }
+  const std::wstring reported_url = shown.reported_url.empty() ? ToWide(url) : shown.reported_url;
+  if (dialog.WasUnblocked()) unblocked_page_ = CUnblockedPage{reported_url, shown.frame_urls};
+  BrowserPage().Navigate(std::wstring_view(reported_url));
 }

@@ -1,9 +1,11 @@
-// Tessivar: the browser's events, and the moments at which a page is checked.
+// Tessivar: the browser's events, and the moves that they make a page go through.
 //
-// The browser loads a page's frames one by one while the top document is still arriving, each
-// from its DownloadBegin to its DocumentComplete, and completes the top document last. So a page
-// is checked first once every frame that has begun has loaded, or once a frame has kept it waiting
-// for the time limit; then again at intervals, and a last time when the top document completes.
+// The browser loads a page's frames side by side while the top document is still arriving, each
+// from its DownloadBegin to its DocumentComplete, and completes the top document last; a server
+// may take its time, or never finish. So a page is checked first once every frame that has begun
+// has loaded, or when the wait after its beginning has passed, whatever has arrived by then; again
+// at that interval while it loads; and a last time once every part of it has completed. A reload
+// brings a DownloadBegin and a DownloadComplete alone.
 
 #include <exdispid.h>
 
@@ -12,11 +14,6 @@
 #include "platform/ignore_exceptions.h"
 
 namespace {
-
-// How long a frame that has not loaded holds the first check back, and how often a page whose
-// text may still grow is read again.
-constexpr UINT kFrameWaitLimitMs = 3000;
-constexpr UINT kRecheckIntervalMs = 3000;
 
 constexpr std::wstring_view kBlankUrl = L"about:blank";
 
@@ -73,7 +70,11 @@ void Tessivar::HandleEvent(DISPID event, const DISPPARAMS& arguments) {
       break;
     case DISPID_BEFORENAVIGATE2:
       navigation_error_ = false;
-      if (IsTopBrowser(BrowserNamedIn(arguments))) OnTopNavigation(UrlNamedIn(arguments));
+      if (IDispatch* const browser = BrowserNamedIn(arguments); IsTopBrowser(browser)) {
+        OnTopNavigation(UrlNamedIn(arguments));
+      } else {
+        OnFrameNavigation(browser, UrlNamedIn(arguments));
+      }
       break;
     case DISPID_DOWNLOADBEGIN:
       OnDownloadBegin();
@@ -85,54 +86,12 @@ void Tessivar::HandleEvent(DISPID event, const DISPPARAMS& arguments) {
       OnLoadComplete(IsTopBrowser(BrowserNamedIn(arguments)));
       break;
     case DISPID_NAVIGATEERROR:
-      OnNavigateError(BrowserNamedIn(arguments));
+      // What the failed load shows has not arrived yet, so it is checked when it has.
+      if (IsTopBrowser(BrowserNamedIn(arguments))) navigation_error_ = true;
       break;
     case DISPID_ONQUIT:
       Disconnect();
       break;
-  }
-}
-
-// The empty page that is loaded to carry a block page belongs to the blocked one. After Unblock,
-// the page that the browser loads again passes with all its loads, until it goes elsewhere.
-void Tessivar::OnTopNavigation(std::wstring_view url) {
-  if (pending_block_ && url == kBlankUrl) return;
-  pending_block_.reset();
-  BeginPage();
-  is_excused_ = std::exchange(unblock_once_, false);
-}
-
-void Tessivar::BeginPage() {
-  ++page_serial_;
-  page_checked_ = false;
-  block_page_written_ = false;
-  painting_held_ = false;
-  StopWait();
-}
-
-// A frame's download in the middle of its page's load is part of that page. Once the page has
-// completed, a download is a link followed in a frame, or the page loaded again: it is checked
-// anew, whole.
-void Tessivar::OnDownloadBegin() {
-  if (pending_block_) return;
-  if (BrowserPage().AllFramesComplete(Frames::kTopOnly)) BeginPage();
-  if (page_checked_ || painting_held_ || g_ShowInterval) return;
-  painting_held_ = true;
-  BrowserPage().FreezeScreen(Painting::kHold);
-}
-
-// After a failed load the page that the browser shows is checked too: it may be the server's own.
-void Tessivar::OnLoadComplete(bool ends_page) {
-  if (pending_block_) {
-    if (ends_page) WritePendingBlock();
-  } else if (block_page_written_) {
-    return;
-  } else if (page_checked_) {
-    if (ends_page) CheckAgain();
-  } else if (BrowserPage().AllFramesLoaded(Frames::kAll)) {
-    CheckDocumentOnce();
-  } else if (wait_ != PageWait::kForFrames) {
-    StartWait(PageWait::kForFrames, kFrameWaitLimitMs);
   }
 }
 
@@ -141,42 +100,110 @@ bool Tessivar::IsTopBrowser(IDispatch* browser) const {
   return !browser || IsSameObject(browser, browser_.Get());
 }
 
-// What the failed load shows has not arrived yet, so it is checked when it has.
-void Tessivar::OnNavigateError(IDispatch* failed_browser) {
-  if (IsTopBrowser(failed_browser)) navigation_error_ = true;
+// The empty page that is loaded to carry a block page belongs to the blocked one. A page that was
+// unblocked is let through while the window stays at its address.
+void Tessivar::OnTopNavigation(std::wstring_view url) {
+  if (phase_ == PagePhase::kAwaitingBlank && url == kBlankUrl) return;
+  pending_block_.reset();
+  if (unblocked_page_ && unblocked_page_->reported_url != url) unblocked_page_.reset();
+  BeginPage();
 }
 
-// Events go on arriving while the override dialog is open. They must find this page marked; and
-// when they begin another, its marks, its painting and its timer are no longer ours to touch.
-void Tessivar::CheckDocumentOnce() {
-  const unsigned page = page_serial_;
-  page_checked_ = true;
-  StopWait();
-  IgnoreExceptions([this] { CheckPage(); });
-  if (page != page_serial_) return;
-  BrowserPage().FreezeScreen(Painting::kRestore);
-  WaitForMoreText();
+// A frame that shows a document and goes to another address follows a link; a frame of the page
+// that is loading shows none yet, or the address that it goes to.
+void Tessivar::OnFrameNavigation(IDispatch* frame, std::wstring_view url) {
+  if (!unblocked_page_ || unblocked_page_->has_frame_moved) return;
+  const std::optional<std::wstring> shown =
+      CBrowserPage(QueryAs<IWebBrowser2>(frame)).GetReportedLocationURL();
+  if (shown && !shown->empty() && *shown != url) unblocked_page_->has_frame_moved = true;
 }
 
-void Tessivar::CheckAgain() {
-  if (block_page_written_) return StopWait();
-  const unsigned page = page_serial_;
-  IgnoreExceptions([this] { CheckPage(); });
-  if (page == page_serial_) WaitForMoreText();
+// A frame's download in the middle of its page's load is part of that page. Once the page has
+// completed, a download is a link followed in a frame, or the page loaded again: it is checked
+// anew, whole. So is a blocked page that is loaded again, however far it had got; but writing the
+// block page is no new load.
+void Tessivar::OnDownloadBegin() {
+  if (is_writing_block_page_ || phase_ == PagePhase::kAwaitingBlank) return;
+  if (phase_ == PagePhase::kBlocked || BrowserPage().AllFramesComplete(Frames::kTopOnly)) {
+    BeginPage();
+  }
+  if (phase_ == PagePhase::kLoading && !g_ShowInterval) HoldPainting();
 }
 
-// Until the top document is complete, more of its text or its frames' may arrive.
-void Tessivar::WaitForMoreText() {
-  if (block_page_written_ || pending_block_ || BrowserPage().AllFramesComplete(Frames::kTopOnly)) {
-    StopWait();
-  } else {
-    StartWait(PageWait::kForText, kRecheckIntervalMs);
+// After a failed load the page that the browser shows is checked too: it may be the server's own.
+void Tessivar::OnLoadComplete(bool is_top_document) {
+  switch (phase_) {
+    case PagePhase::kLoading:
+      if (BrowserPage().AllFramesLoaded(Frames::kAll)) Check();
+      return;
+    case PagePhase::kWatching:
+      if (BrowserPage().AllFramesComplete(Frames::kAll)) Check();
+      return;
+    case PagePhase::kAwaitingBlank:
+      if (is_top_document) WritePendingBlock();
+      return;
+    case PagePhase::kAllowed:
+    case PagePhase::kBlocked:
+      return;
   }
 }
 
+// Whatever has arrived when the wait is over is checked, without the frames that have not loaded.
+// A window whose page has not answered yet shows the one before, which must not stay frozen.
+void Tessivar::OnPageTimerTick() {
+  switch (phase_) {
+    case PagePhase::kLoading:
+      if (BrowserPage().CanBeRead()) return Check();
+      if (is_painting_held_) RestorePainting();
+      return;
+    case PagePhase::kWatching:
+      return Check();
+    case PagePhase::kAllowed:
+    case PagePhase::kAwaitingBlank:
+    case PagePhase::kBlocked:
+      return StopPageTimer();
+  }
+}
+
+// The painting belongs to the window, so a hold outlives the page that began it.
+void Tessivar::BeginPage() {
+  ++page_serial_;
+  phase_ = PagePhase::kLoading;
+  StartPageTimer();
+}
+
+void Tessivar::HoldPainting() {
+  if (std::exchange(is_painting_held_, true)) return;
+  BrowserPage().FreezeScreen(Painting::kHold);
+}
+
+void Tessivar::RestorePainting() {
+  is_painting_held_ = false;
+  BrowserPage().FreezeScreen(Painting::kRestore);
+}
+
+// Events go on arriving while the override dialog is open. They must find the page's phase
+// moved on; and when they begin another page, its phase, painting and timer are no longer ours to
+// touch.
+void Tessivar::Check() {
+  const unsigned page = page_serial_;
+  const bool is_first = phase_ == PagePhase::kLoading;
+  IgnoreExceptions([this] { CheckPage(); });
+  if (page != page_serial_) return;
+  if (is_first) RestorePainting();
+  if (phase_ != PagePhase::kLoading && phase_ != PagePhase::kWatching) return;
+  if (BrowserPage().AllFramesComplete(Frames::kAll)) return EndPage(PagePhase::kAllowed);
+  phase_ = PagePhase::kWatching;
+}
+
+void Tessivar::EndPage(PagePhase phase) {
+  phase_ = phase;
+  StopPageTimer();
+}
+
 // The timer window is made on the thread of the browser's events, which its ticks then come on.
-void Tessivar::StartWait(PageWait wait, UINT interval_ms) {
-  wait_ = wait;
+void Tessivar::StartPageTimer() {
+  const auto interval_ms = static_cast<UINT>(page_wait_.count());
   if (!page_timer_) {
     page_timer_ = std::make_unique<CCallbackTimerWnd>(interval_ms, this, &Tessivar::OnPageTimer);
   } else {
@@ -184,28 +211,14 @@ void Tessivar::StartWait(PageWait wait, UINT interval_ms) {
   }
 }
 
-void Tessivar::StopWait() {
-  wait_ = PageWait::kNone;
+void Tessivar::StopPageTimer() {
   if (page_timer_) page_timer_->Stop();
 }
 
-void Tessivar::OnPageTimer(void* self, CCallbackTimerWnd&) {
-  static_cast<Tessivar*>(self)->OnPageTimerTick();
-}
-
 // A tick may open the override dialog, and so come again while that is open.
-void Tessivar::OnPageTimerTick() {
-  const ComPtr<Tessivar> kept_alive(this);
-  IgnoreExceptions([this] {
-    switch (wait_) {
-      case PageWait::kNone:
-        return StopWait();
-      case PageWait::kForFrames:
-        return CheckDocumentOnce();  // The frames that have not loaded are left out.
-      case PageWait::kForText:
-        return CheckAgain();
-    }
-  });
+void Tessivar::OnPageTimer(void* self, CCallbackTimerWnd&) {
+  const ComPtr<Tessivar> kept_alive(static_cast<Tessivar*>(self));
+  IgnoreExceptions([&] { kept_alive->OnPageTimerTick(); });
 }
 
 bool Tessivar::HasNavigationError() const {
