@@ -245,6 +245,10 @@ class CDocument : public CDocumentBase {
     if (!State()->AdmitCall() || State()->refuses_changes) return E_FAIL;
     if (SysStringLen(type) > 0 && ToLowerAscii(TextOf(type)) != L"text/html") return E_NOTIMPL;
     frame_->has_own_history_entry = IsOmitted(name);
+    if (frame_ == State()->top) {
+      State()->EnterHistory(frame_->url,
+                            IsOmitted(name) ? HistoryEntry::kNew : HistoryEntry::kCurrent);
+    }
     frame_->open_stream.emplace();
     QueryInterface(IID_PPV_ARGS(opened));
     return S_OK;
