@@ -43,9 +43,17 @@ bool Stalls(const CFrame& frame) {
          std::ranges::any_of(frame.frames, [](const auto& child) { return Stalls(*child); });
 }
 
-// Unless the document has been written anew meanwhile.
+// A body that has been replaced meanwhile gets the late text after its own, as the parser goes on;
+// a document that has been written anew does not.
 void ArriveLate(CFrame& frame) {
-  if (!frame.written_body) frame.page = std::move(*frame.late_page);
+  if (!frame.written_body) {
+    frame.page = std::move(*frame.late_page);
+  } else if (!frame.is_written_anew) {
+    const std::wstring late = Decode(frame.late_html, CodePageOfCharset(frame.page.charset));
+    CHtmlBody body = ParseHtml(FromUtf8(*frame.written_body) + late).body;
+    body.background = frame.page.body.background;
+    frame.page.body = std::move(body);
+  }
   frame.late_page.reset();
 }
 
@@ -266,7 +274,12 @@ void CBrowserWindow::StopLoading() {
   open_downloads_ = 0;
 }
 
-void CBrowserWindow::HaltLoading() { StopLoading(); }
+// As the browser's Stop does: each download that has begun completes now.
+void CBrowserWindow::HaltLoading() {
+  const int open_downloads = open_downloads_;
+  StopLoading();
+  for (int i = 0; i < open_downloads; ++i) Fire(DISPID_DOWNLOADCOMPLETE);
+}
 
 // The window shows the page before until the new document arrives, with the ready state
 // "loading".

@@ -189,8 +189,37 @@ TEST_CASE("stopping ends the load where it is") {
   window.DispatchUntilIdle();
   CHECK(window.Browser()->Stop() == S_OK);
   window.FinishStalledLoads();
-  CHECK(recorder->TakeEvents() == "before begin arrived before* begin arrived* fetched");
+  CHECK(recorder->TakeEvents() == "before begin arrived before* begin arrived* fetched fetched");
   CHECK(window.Top().ready_state == READYSTATE_INTERACTIVE);
+}
+
+TEST_CASE("text that arrives late goes on after a replaced body, and not into a document anew") {
+  CWeb web;
+  web.Add("http://a.example/", "<iframe src=b.html></iframe>early\n<!-- late -->\n<p>late",
+          Progress::kArrivesLate);
+  web.Add("http://a.example/b.html", "framed");
+  for (const bool is_written_anew : {false, true}) {
+    CAPTURE(is_written_anew);
+    CBrowserWindow window(web);
+    const auto recorder =
+        MakeComObject<CEventRecorder>(window, [&](const std::string& event, IDispatch*) {
+          if (event != "complete*") return;
+          ComPtr<IDispatch> dispatch;
+          window.Browser()->get_Document(&dispatch);
+          const auto document = QueryAs<IHTMLDocument2>(dispatch.Get());
+          ComPtr<IHTMLElement> body;
+          document->get_body(&body);
+          if (!is_written_anew) {
+            body->put_innerHTML(CBstr("<p>blocked").Get());
+          } else {
+            document->write(CTextArray("<p>blocked").Get());
+            document->close();
+          }
+        });
+    window.Visit("http://a.example/");
+    CHECK(window.BodyText() == (is_written_anew ? "blocked" : "blocked\r\nlate"));
+    CHECK(window.Top().frames.empty());
+  }
 }
 
 TEST_CASE("frames come from the web or from beside the page's file, and never from an ancestor") {

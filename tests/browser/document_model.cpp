@@ -41,6 +41,7 @@ void ShowWritten(CFrame& frame) {
   frame.page = ParseHtml(*frame.open_stream);
   frame.frames.clear();
   frame.written_body = ToUtf8(*frame.open_stream);
+  frame.is_written_anew = true;
 }
 
 // A view of one frame through one interface that derives from IDispatch.
@@ -103,6 +104,7 @@ class CBody : public RefusingIHTMLElement<CFrameView<IHTMLElement>> {
     frame_->page.body = std::move(body);
     frame_->frames.clear();
     frame_->written_body = ToUtf8(TextOf(html));
+    frame_->is_written_anew = false;
     return S_OK;
   }
 

@@ -113,7 +113,7 @@ class CTopBrowser : public CBrowser<IConnectionPointContainer, IServiceProvider>
   }
 
   // What has not arrived yet never comes, and the ready states stay as they are. Each download
-  // that has begun ends with its DownloadComplete.
+  // that has begun ends at once with its DownloadComplete.
   STDMETHODIMP Stop() override {
     if (!State()->stop || !State()->AdmitCall()) return E_FAIL;
     State()->stop();
