@@ -283,9 +283,12 @@ TEST_CASE("a frameset's body is fixed, and writing the document anew replaces it
   CHECK(document->open(html, window_name.Get(), omitted, omitted, &opened) == E_NOTIMPL);
   CHECK(window.Top().frames.size() == 1);
 
+  const auto recorder = MakeComObject<CEventRecorder>(window);
   CHECK(document->open(html, replace.Get(), omitted, omitted, &opened) == S_OK);
+  CHECK(recorder->TakeEvents() == "begin");
   CHECK(document->write(CTextArray("<p>new</p>").Get()) == S_OK);
   CHECK(document->close() == S_OK);
+  CHECK(recorder->TakeEvents() == "fetched");
   CHECK(window.Top().frames.empty());
   CHECK(window.BodyText() == "new");
   CHECK(window.WrittenBody() == "<p>new</p>");

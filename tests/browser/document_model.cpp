@@ -6,6 +6,7 @@
 
 #include "platform/win32/com_values.h"
 #include "refusing_bases.h"
+#include "tests/browser/event_source.h"
 #include "tests/browser/html/encoding.h"
 #include "tests/browser/web_browser.h"
 
@@ -246,12 +247,12 @@ class CDocument : public CDocumentBase {
     if (OpensWindow(name, features)) return E_NOTIMPL;
     if (!State()->AdmitCall() || State()->refuses_changes) return E_FAIL;
     if (SysStringLen(type) > 0 && ToLowerAscii(TextOf(type)) != L"text/html") return E_NOTIMPL;
+    Open();
     frame_->has_own_history_entry = IsOmitted(name);
     if (frame_ == State()->top) {
       State()->EnterHistory(frame_->url,
                             IsOmitted(name) ? HistoryEntry::kNew : HistoryEntry::kCurrent);
     }
-    frame_->open_stream.emplace();
     QueryInterface(IID_PPV_ARGS(opened));
     return S_OK;
   }
@@ -260,7 +261,7 @@ class CDocument : public CDocumentBase {
   STDMETHODIMP write(SAFEARRAY* texts) override {
     if (!texts || SafeArrayGetDim(texts) != 1) return E_INVALIDARG;
     if (!State()->AdmitCall() || State()->refuses_changes) return E_FAIL;
-    if (!frame_->open_stream) frame_->open_stream.emplace();
+    if (!frame_->open_stream) Open();
     LONG first = 0, last = -1;
     SafeArrayGetLBound(texts, 1, &first);
     SafeArrayGetUBound(texts, 1, &last);
@@ -278,7 +279,15 @@ class CDocument : public CDocumentBase {
     if (!frame_->open_stream) return S_OK;
     ShowWritten(*frame_);
     frame_->open_stream.reset();
+    if (frame_ == State()->top) FireBrowserEvent(*State(), DISPID_DOWNLOADCOMPLETE, nullptr, "");
     return S_OK;
+  }
+
+ private:
+  // Writing the top anew is a download of its own, from opening to closing.
+  void Open() {
+    frame_->open_stream.emplace();
+    if (frame_ == State()->top) FireBrowserEvent(*State(), DISPID_DOWNLOADBEGIN, nullptr, "");
   }
 };
 
