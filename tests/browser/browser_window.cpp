@@ -1,6 +1,7 @@
 #include "tests/browser/browser_window.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr UINT kStepMessage = WM_APP;
+constexpr UINT_PTR kStepTimer = 1;
+constexpr int kMostExtraDownloads = 2;
 constexpr RECT kWindowBounds{0, 0, 640, 200};
 constexpr int kBandHeight = 25;
 
@@ -40,11 +43,21 @@ bool Stalls(const CFrame& frame) {
          std::ranges::any_of(frame.frames, [](const auto& child) { return Stalls(*child); });
 }
 
-// Unless the document has been written anew meanwhile.
+// A body that has been replaced meanwhile gets the late text after its own, as the parser goes on;
+// a document that has been written anew does not.
 void ArriveLate(CFrame& frame) {
-  if (!frame.written_body) frame.page = std::move(*frame.late_page);
+  if (!frame.written_body) {
+    frame.page = std::move(*frame.late_page);
+  } else if (!frame.is_written_anew) {
+    const std::wstring late = Decode(frame.late_html, CodePageOfCharset(frame.page.charset));
+    CHtmlBody body = ParseHtml(FromUtf8(*frame.written_body) + late).body;
+    body.background = frame.page.body.background;
+    frame.page.body = std::move(body);
+  }
   frame.late_page.reset();
 }
+
+void MakeComplete(CFrame& frame) { frame.ready_state = READYSTATE_COMPLETE; }
 
 }  // namespace
 
@@ -55,8 +68,10 @@ CBrowserWindow::CBrowserWindow(const CWeb& web) : web_(web), apartment_(CoInitia
     throw std::runtime_error("cannot make the browser's window: error " + std::to_string(error));
   }
   state_->browser = MakeTopBrowser(state_);
-  state_->navigate = [this](const std::string& url) { Navigate(url); };
-  state_->stop = [this] { StopLoading(); };
+  state_->navigate = [this](const std::string& url, HistoryEntry entry) { Navigate(url, entry); };
+  state_->stop = [this] { HaltLoading(); };
+  state_->refresh = [this] { ReloadTop(); };
+  state_->travel = [this](int offset) { return TravelBy(offset); };
   state_->top = LoadPage(web_, "about:blank");
   state_->top->ready_state = READYSTATE_COMPLETE;
 }
@@ -106,6 +121,8 @@ void CBrowserWindow::Close() {
   if (std::exchange(is_closed_, true)) return;
   state_->navigate = nullptr;
   state_->stop = nullptr;
+  state_->refresh = nullptr;
+  state_->travel = nullptr;
   StopLoading();
   Fire(DISPID_ONQUIT);
   for (const auto& helper : std::exchange(helpers_, {})) helper->SetSite(nullptr);
@@ -124,31 +141,65 @@ ComPtr<IOleWindow> CBrowserWindow::BandSite() {
 
 void CBrowserWindow::Visit(const std::string& url) {
   Navigate(url);
+  FinishVisit();
+}
+
+void CBrowserWindow::FinishVisit() {
   DispatchUntilIdle();
   if (!stalled_steps_.empty()) DispatchUntil([] { return false; }, kStalledVisitTime);
 }
 
-void CBrowserWindow::Navigate(const std::string& url) {
-  navigations_.push_back(url);
-  state_->top->ready_state = READYSTATE_LOADING;
-  StopLoading();
-  PlanLoad(LoadPage(web_, url));
-  PostStep();
+void CBrowserWindow::Navigate(const std::string& url, HistoryEntry entry) {
+  LoadTop(url, [state = state_, url, entry] { state->EnterHistory(url, entry); });
+}
+
+void CBrowserWindow::Refresh() {
+  Browser()->Refresh();
+  FinishVisit();
+}
+
+HRESULT CBrowserWindow::GoBack() {
+  const HRESULT result = Browser()->GoBack();
+  FinishVisit();
+  return result;
+}
+
+HRESULT CBrowserWindow::GoForward() {
+  const HRESULT result = Browser()->GoForward();
+  FinishVisit();
+  return result;
+}
+
+void CBrowserWindow::SetLoadingOrder(uint32_t seed, std::chrono::milliseconds longest_wait) {
+  loading_order_.emplace(seed);
+  longest_wait_ = longest_wait;
 }
 
 void CBrowserWindow::NavigateFrame(size_t index, const std::string& url) {
   const std::shared_ptr<CFrame> parent = state_->top;
   if (index >= parent->frames.size()) throw std::out_of_range("the page has no such frame");
   const std::shared_ptr<CFrame> frame = LoadPage(web_, url, true);
-  steps_.push_back([parent, index, frame] { parent->frames[index] = frame; });
-  PlanLoad(frame);
-  PostStep();
+  CLoadPlan plan;
+  const size_t placed = plan.Add([parent, index, frame] { parent->frames[index] = frame; });
+  PlanFrame(plan, frame, LoadKind::kNavigation, {placed});
+  Schedule(std::move(plan));
 }
 
 void CBrowserWindow::DispatchUntilIdle() {
-  for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
+  const auto dispatch_waiting = [] {
+    for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  };
+  dispatch_waiting();
+  // A step is due within the longest wait; should none come, it is asked for again.
+  const auto time_limit = static_cast<DWORD>(longest_wait_.count()) + 100;
+  while (!steps_.empty() && loading_order_) {
+    if (MsgWaitForMultipleObjects(0, nullptr, FALSE, time_limit, QS_ALLINPUT) == WAIT_TIMEOUT) {
+      PostStep();
+    }
+    dispatch_waiting();
   }
 }
 
@@ -190,58 +241,167 @@ void CBrowserWindow::RefuseCall(int n, Refusal refusal) {
 }
 
 std::optional<LRESULT> CBrowserWindow::OnMessage(const CMessage& message) {
-  if (message.id != kStepMessage) return std::nullopt;
+  const bool is_timer = message.id == WM_TIMER && message.wparam == kStepTimer;
+  if (message.id != kStepMessage && !is_timer) return std::nullopt;
+  if (is_timer) KillTimer(Handle(), kStepTimer);
   RunNextStep();
   return 0;
 }
 
 void CBrowserWindow::RunNextStep() {
   if (steps_.empty()) return;
-  const std::function<void()> step = std::move(steps_.front());
+  const std::function<void()> step = std::move(steps_.front().run);
   steps_.pop_front();
   // Posted first, so that the load goes on inside any message loop that the step runs.
   if (!steps_.empty()) PostStep();
   step();
 }
 
-void CBrowserWindow::PostStep() const { PostMessageA(Handle(), kStepMessage, 0, 0); }
-
-void CBrowserWindow::StopLoading() {
-  steps_.clear();
-  stalled_steps_.clear();
+// A wait is a timer, so that other messages go on meanwhile.
+void CBrowserWindow::PostStep() const {
+  const UINT wait_ms = steps_.empty() ? 0 : steps_.front().wait_ms;
+  if (wait_ms == 0) {
+    PostMessageA(Handle(), kStepMessage, 0, 0);
+  } else {
+    SetTimer(Handle(), kStepTimer, wait_ms, nullptr);
+  }
 }
 
-// A frame's load begins once the frame before it has completed, and the late part of a page
-// arrives after its frames. What stalls waits for FinishStalledLoads, and so does every document
-// around it, which completes only after its frames.
-void CBrowserWindow::PlanLoad(const std::shared_ptr<CFrame>& frame) {
+void CBrowserWindow::StopLoading() {
+  KillTimer(Handle(), kStepTimer);
+  steps_.clear();
+  stalled_steps_.clear();
+  open_downloads_ = 0;
+}
+
+// As the browser's Stop does: each download that has begun completes now.
+void CBrowserWindow::HaltLoading() {
+  const int open_downloads = open_downloads_;
+  StopLoading();
+  for (int i = 0; i < open_downloads; ++i) Fire(DISPID_DOWNLOADCOMPLETE);
+}
+
+// The window shows the page before until the new document arrives, with the ready state
+// "loading".
+void CBrowserWindow::LoadTop(const std::string& url, std::function<void()> enter_history) {
+  navigations_.push_back(url);
+  state_->top->ready_state = READYSTATE_LOADING;
+  StopLoading();
+  CLoadPlan plan;
+  PlanFrame(plan, LoadPage(web_, url), LoadKind::kNavigation, {}, enter_history);
+  Schedule(std::move(plan));
+}
+
+// The top keeps its document and its ready state until the page arrives anew.
+void CBrowserWindow::ReloadTop() {
+  StopLoading();
+  CLoadPlan plan;
+  PlanFrame(plan, LoadPage(web_, Top().url), LoadKind::kRefresh, {});
+  Schedule(std::move(plan));
+}
+
+bool CBrowserWindow::TravelBy(int offset) {
+  const auto entry = static_cast<std::ptrdiff_t>(state_->history_index) + offset;
+  if (entry < 0 || entry >= std::ssize(state_->history)) return false;
+  const auto index = static_cast<size_t>(entry);
+  LoadTop(state_->history[index], [state = state_, index] { state->history_index = index; });
+  return true;
+}
+
+void CBrowserWindow::Schedule(CLoadPlan plan) {
+  CLoadPlan::COrder order = loading_order_ ? std::move(plan).InDrawnOrder(*loading_order_)
+                                           : std::move(plan).InPlannedOrder();
+  const auto add = [this](std::vector<std::function<void()>>& from, Steps& to) {
+    for (auto& step : from) {
+      const int wait_ms =
+          loading_order_ ? loading_order_->RandomInt(0, static_cast<int>(longest_wait_.count()))
+                         : 0;
+      to.push_back({std::move(step), static_cast<UINT>(wait_ms)});
+    }
+  };
+  const bool was_idle = steps_.empty();
+  add(order.now, steps_);
+  add(order.after_finish, stalled_steps_);
+  if (was_idle || !loading_order_) PostStep();
+}
+
+// Each step of a frame follows the one before it, and its frames begin once it has arrived. The
+// late part of a page arrives after its frames that do not stall. What stalls waits for
+// FinishStalledLoads, and so does every document around it, which completes only after its
+// frames. Planned in this order, a frame's load begins once the frame before it has completed.
+CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
+    CLoadPlan& plan, const std::shared_ptr<CFrame>& frame, LoadKind kind,
+    const std::vector<size_t>& after, const std::function<void()>& enter_history) {
   const bool is_top = !frame->is_embedded;
+  const bool announces = kind == LoadKind::kNavigation;
   const Progress progress = frame->source.progress;
-  if (!is_top) steps_.push_back([frame] { frame->ready_state = READYSTATE_LOADING; });
-  steps_.push_back(EventStep(DISPID_BEFORENAVIGATE2, frame));
-  steps_.push_back(EventStep(DISPID_DOWNLOADBEGIN, frame));
-  if (frame->has_failed) steps_.push_back(EventStep(DISPID_NAVIGATEERROR, frame));
-  steps_.push_back([=, this] {
-    if (is_top) state_->top = frame;
+  std::vector<size_t> previous = after;
+  const auto then = [&](std::function<void()> step) {
+    previous = {plan.Add(std::move(step), previous)};
+    return previous.front();
+  };
+
+  if (!is_top) then([frame] { frame->ready_state = READYSTATE_LOADING; });
+  if (announces) then(EventStep(DISPID_BEFORENAVIGATE2, frame));
+  if (kind != LoadKind::kQuiet) then(EventStep(DISPID_DOWNLOADBEGIN, frame));
+  if (announces && frame->has_failed) then(EventStep(DISPID_NAVIGATEERROR, frame));
+  if (kind == LoadKind::kRefresh) then([this, frame] { state_->top = frame; });
+  const bool arrives_in_place = is_top && kind == LoadKind::kNavigation;
+  size_t arrived = then([=, this] {
+    if (arrives_in_place) state_->top = frame;
+    if (arrives_in_place && enter_history) enter_history();
     if (progress != Progress::kStallsLoading) frame->ready_state = READYSTATE_INTERACTIVE;
   });
-  steps_.push_back(EventStep(DISPID_NAVIGATECOMPLETE2, frame));
+  if (announces) arrived = then(EventStep(DISPID_NAVIGATECOMPLETE2, frame));
 
-  for (const auto& child : frame->frames) PlanLoad(child);
-  if (frame->late_page) steps_.push_back([frame] { ArriveLate(*frame); });
+  std::vector<size_t> frames_done, download_after{arrived};
+  for (const auto& child : frame->frames) {
+    const CPlannedFrame planned =
+        PlanFrame(plan, child, kind == LoadKind::kNavigation ? kind : LoadKind::kQuiet, {arrived});
+    frames_done.push_back(planned.completed);
+    if (!announces) download_after.push_back(planned.completed);
+  }
+  const int extra_downloads =
+      announces && loading_order_ ? loading_order_->RandomInt(0, kMostExtraDownloads) : 0;
+  for (int i = 0; i < extra_downloads; ++i) {
+    const size_t begun = plan.Add(EventStep(DISPID_DOWNLOADBEGIN, frame), {arrived});
+    download_after.push_back(plan.Add(EventStep(DISPID_DOWNLOADCOMPLETE, frame), {begun}));
+  }
+  if (frame->late_page) {
+    std::vector<size_t> late_after{arrived};
+    for (size_t i = 0; i < frame->frames.size(); ++i) {
+      if (!Stalls(*frame->frames[i])) late_after.push_back(frames_done[i]);
+    }
+    download_after.push_back(plan.Add([frame] { ArriveLate(*frame); }, late_after));
+  }
 
-  (StallsItself(*frame) ? stalled_steps_ : steps_)
-      .push_back(EventStep(DISPID_DOWNLOADCOMPLETE, frame));
-  (Stalls(*frame) ? stalled_steps_ : steps_)
-      .push_back([frame, fire = EventStep(DISPID_DOCUMENTCOMPLETE, frame)] {
-        frame->ready_state = READYSTATE_COMPLETE;
+  std::function<void()> downloaded = [] {};
+  if (kind == LoadKind::kNavigation) downloaded = EventStep(DISPID_DOWNLOADCOMPLETE, frame);
+  if (kind == LoadKind::kRefresh) {
+    downloaded = [frame, fire = EventStep(DISPID_DOWNLOADCOMPLETE, frame)] {
+      MakeComplete(*frame);
+      fire();
+    };
+  }
+  if (kind == LoadKind::kQuiet) downloaded = [frame] { MakeComplete(*frame); };
+  const size_t download = plan.Add(downloaded, download_after, StallsItself(*frame));
+  if (!announces) return {arrived, download};
+
+  frames_done.push_back(download);
+  const size_t completed = plan.Add(
+      [frame, fire = EventStep(DISPID_DOCUMENTCOMPLETE, frame)] {
+        MakeComplete(*frame);
         fire();
-      });
+      },
+      frames_done);
+  return {arrived, completed};
 }
 
 std::function<void()> CBrowserWindow::EventStep(DISPID event,
                                                 const std::shared_ptr<CFrame>& frame) {
   return [=, this] {
+    if (event == DISPID_DOWNLOADBEGIN) ++open_downloads_;
+    if (event == DISPID_DOWNLOADCOMPLETE) --open_downloads_;
     const ComPtr<IWebBrowser2> browser =
         frame->is_embedded ? MakeFrameBrowser(state_, frame) : state_->browser;
     FireBrowserEvent(*state_, event, browser.Get(), frame->url, frame->source.status);

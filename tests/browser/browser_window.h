@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "platform/win32/window.h"
+#include "tests/browser/load_plan.h"
 #include "tests/browser/web.h"
 #include "tests/browser/window_state.h"
+#include "util/mersenne_twister.h"
 #include "util/text.h"
 
 // One window of the stand-in browser. It knows an add-in only as a real browser would.
@@ -53,7 +56,8 @@ class CBrowserWindow : private CWindow {
   // Loading. Each event of a load comes from a message of its own, so they go on arriving while a
   // modal dialog is open, and a navigation asked for in an event starts after it. The events come
   // in Internet Explorer's order: each frame loads, from DownloadBegin to its DocumentComplete,
-  // while its parent is interactive, and the top document completes last.
+  // while its parent is interactive, and the top document completes last. A frame is complete once
+  // its own downloads and all its frames are.
 
   // What a visit of a page that stalls gives an add-in's timers, which then decide what it shows.
   static constexpr std::chrono::milliseconds kStalledVisitTime{6000};
@@ -62,12 +66,34 @@ class CBrowserWindow : private CWindow {
   // for kStalledVisitTime when some part of the page stalls.
   void Visit(const std::string& url);
 
-  void Navigate(const std::string& url);
+  // The document takes its place in the history once it arrives.
+  void Navigate(const std::string& url, HistoryEntry entry = HistoryEntry::kNew);
+
+  // Has the browser reload the top as F5 does, then dispatches as Visit does. The reload fires one
+  // DownloadBegin, and one DownloadComplete once the page is complete, and no other event.
+  void Refresh();
+
+  // Have the browser load the entry before or after the current one as its buttons do, then
+  // dispatch as Visit does. The browser's answer: E_FAIL when the history has no such entry.
+  HRESULT GoBack();
+  HRESULT GoForward();
+
+  // The top's addresses, oldest first: it starts with "about:blank". A frame's link adds none.
+  const CStringList& History() const { return state_->history; }
+  size_t HistoryIndex() const { return state_->history_index; }
+
+  // From now on each load loads its frames side by side: their events come in an order drawn from
+  // the seed among those that the browser may fire, with from 0 to 2 extra downloads in each frame
+  // of a navigation, and a drawn wait of up to `longest_wait` before each step. The same seed gives
+  // the same loads. Without it the frames load one after the other, at once.
+  void SetLoadingOrder(uint32_t seed, std::chrono::milliseconds longest_wait);
 
   // Loads another page into a frame of the top document, as a link in the frame would.
   // Throws std::out_of_range for a frame that the page lacks.
   void NavigateFrame(size_t index, const std::string& url);
 
+  // Dispatches messages until none is waiting, and the load has no step left that is not stalled:
+  // with a drawn loading order, it waits out the waits between the steps.
   void DispatchUntilIdle();
   void FinishStalledLoads();
 
@@ -110,15 +136,36 @@ class CBrowserWindow : private CWindow {
   void RefuseChanges() { state_->refuses_changes = true; }
 
  private:
-  using Steps = std::deque<std::function<void()>>;
+  struct CStep {
+    std::function<void()> run;
+    UINT wait_ms = 0;  // Before it runs.
+  };
+  using Steps = std::deque<CStep>;
+
+  // A navigation fires all of a frame's events; a refresh fires the top's downloads alone, and
+  // none for its frames, which load quietly.
+  enum class LoadKind { kNavigation, kRefresh, kQuiet };
+
+  struct CPlannedFrame {
+    size_t arrived;    // The step after which its frames may load.
+    size_t completed;  // The step that makes it complete.
+  };
 
   bool MakeWindow();
   std::optional<LRESULT> OnMessage(const CMessage& message) override;
   void RunNextStep();
   void PostStep() const;
+  void FinishVisit();
 
-  void PlanLoad(const std::shared_ptr<CFrame>& frame);
+  void LoadTop(const std::string& url, std::function<void()> enter_history);
+  void ReloadTop();
+  bool TravelBy(int offset);
+  CPlannedFrame PlanFrame(CLoadPlan& plan, const std::shared_ptr<CFrame>& frame, LoadKind kind,
+                          const std::vector<size_t>& after,
+                          const std::function<void()>& enter_history = nullptr);
+  void Schedule(CLoadPlan plan);
   void StopLoading();
+  void HaltLoading();
   std::function<void()> EventStep(DISPID event, const std::shared_ptr<CFrame>& frame);
 
   const CWeb& web_;
@@ -130,4 +177,7 @@ class CBrowserWindow : private CWindow {
   Steps steps_;
   Steps stalled_steps_;
   CStringList navigations_;
+  std::optional<CMersenneTwister> loading_order_;
+  std::chrono::milliseconds longest_wait_{0};
+  int open_downloads_ = 0;  // Those that have begun and not completed.
 };

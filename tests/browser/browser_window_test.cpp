@@ -1,6 +1,8 @@
 #include "tests/browser/browser_window.h"
 
 #include <functional>
+#include <map>
+#include <set>
 
 #include "platform/win32/com_values.h"
 #include "tests/browser/html/encoding.h"
@@ -12,9 +14,10 @@ namespace {
 // Notes each event as its name, with a star when it names a frame's browser.
 class CEventRecorder : public CComObject<IDispatch> {
  public:
-  // Each event may also be seen as it comes.
-  explicit CEventRecorder(CBrowserWindow& window,
-                          std::function<void(const std::string&)> on_event = nullptr)
+  // Each event may also be seen as it comes, with the browser that it names, or null.
+  using OnEvent = std::function<void(const std::string& event, IDispatch* browser)>;
+
+  explicit CEventRecorder(CBrowserWindow& window, OnEvent on_event = nullptr)
       : browser_(window.Browser()), on_event_(std::move(on_event)) {
     ComPtr<IConnectionPoint> point;
     QueryAs<IConnectionPointContainer>(browser_)->FindConnectionPoint(__uuidof(DWebBrowserEvents2),
@@ -23,7 +26,17 @@ class CEventRecorder : public CComObject<IDispatch> {
     point->Advise(this, &cookie);
   }
 
-  std::string TakeEvents() { return JoinWithChar(std::exchange(events_, {}), ' '); }
+  std::string TakeEvents() {
+    addresses_.clear();
+    return JoinWithChar(std::exchange(events_, {}), ' ');
+  }
+
+  // What TakeEvents would give, each event with the address that it names, as "before*@URL".
+  CStringList AddressedEvents() const {
+    CStringList events;
+    for (size_t i = 0; i < events_.size(); ++i) events.push_back(events_[i] + "@" + addresses_[i]);
+    return events;
+  }
 
   STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -39,9 +52,11 @@ class CEventRecorder : public CComObject<IDispatch> {
                                                          {DISPID_DOCUMENTCOMPLETE, "complete"},
                                                          {DISPID_ONQUIT, "quit"}};
     const UINT count = parameters->cArgs;
-    const bool names_frame = count > 0 && parameters->rgvarg[count - 1].pdispVal != browser_;
-    events_.push_back(kNames.at(event) + (names_frame ? "*" : ""));
-    if (on_event_) on_event_(events_.back());
+    IDispatch* const named = count > 0 ? parameters->rgvarg[count - 1].pdispVal : nullptr;
+    events_.push_back(kNames.at(event) + (count > 0 && named != browser_ ? "*" : ""));
+    const VARIANT* url = count > 1 ? parameters->rgvarg[count - 2].pvarVal : nullptr;
+    addresses_.push_back(url && url->vt == VT_BSTR ? ToUtf8(url->bstrVal) : "");
+    if (on_event_) on_event_(events_.back(), named);
     return S_OK;
   }
 
@@ -49,9 +64,47 @@ class CEventRecorder : public CComObject<IDispatch> {
   IUnknown* FindInterface(REFIID iid) override { return InterfaceAmong<IDispatch>(*this, iid); }
 
   IDispatch* browser_;
-  std::function<void(const std::string&)> on_event_;
+  OnEvent on_event_;
   CStringList events_;
+  CStringList addresses_;
 };
+
+READYSTATE ReadyStateOf(IDispatch* browser) {
+  READYSTATE state = READYSTATE_UNINITIALIZED;
+  QueryAs<IWebBrowser2>(browser)->get_ReadyState(&state);
+  return state;
+}
+
+// Where each event of a frame's came, by its name and the frame's address.
+class CEventPlaces {
+ public:
+  explicit CEventPlaces(const CStringList& events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+      std::string event = events[i];
+      if (const auto star = event.find('*'); star != event.npos) event.erase(star, 1);
+      places_.emplace(event, i);
+    }
+  }
+
+  // Npos for an event that did not come.
+  size_t operator()(const std::string& event, const std::string& url) const {
+    const auto found = places_.find(event + "@" + url);
+    return found == places_.end() ? std::string::npos : found->second;
+  }
+
+ private:
+  std::map<std::string, size_t> places_;
+};
+
+// Every download that begins completes, and never before it begins.
+bool DownloadsPair(const CStringList& events) {
+  int open = 0;
+  for (const std::string& event : events) {
+    open += event.starts_with("begin@") ? 1 : event.starts_with("fetched@") ? -1 : 0;
+    if (open < 0) return false;
+  }
+  return open == 0;
+}
 
 std::string FrameTexts(const CFrame& frame) {
   return ToUtf8(frame.page.body.text) + "(" +
@@ -89,16 +142,17 @@ TEST_CASE("a frame is made when its load begins, and a late part comes after the
   web.Add("http://a.example/b.html", "framed");
   CBrowserWindow window(web);
   CStringList seen;
-  const auto recorder = MakeComObject<CEventRecorder>(window, [&](const std::string& event) {
-    if (!event.starts_with("before") && !event.starts_with("complete")) return;
-    ComPtr<IDispatch> document;
-    window.Browser()->get_Document(&document);
-    ComPtr<IEnumUnknown> frames;
-    QueryAs<IOleContainer>(document.Get())->EnumObjects(OLECONTF_EMBEDDINGS, &frames);
-    ComPtr<IUnknown> frame;
-    const bool has_frame = frames->Next(1, &frame, nullptr) == S_OK;
-    seen.push_back(event + ":" + window.BodyText() + (has_frame ? "+frame" : ""));
-  });
+  const auto recorder =
+      MakeComObject<CEventRecorder>(window, [&](const std::string& event, IDispatch*) {
+        if (!event.starts_with("before") && !event.starts_with("complete")) return;
+        ComPtr<IDispatch> document;
+        window.Browser()->get_Document(&document);
+        ComPtr<IEnumUnknown> frames;
+        QueryAs<IOleContainer>(document.Get())->EnumObjects(OLECONTF_EMBEDDINGS, &frames);
+        ComPtr<IUnknown> frame;
+        const bool has_frame = frames->Next(1, &frame, nullptr) == S_OK;
+        seen.push_back(event + ":" + window.BodyText() + (has_frame ? "+frame" : ""));
+      });
   window.Visit("http://a.example/");
   CHECK(seen == CStringList{"before:", "before*:early+frame", "complete*:early+frame",
                             "complete:early\r\nlate+frame"});
@@ -135,8 +189,37 @@ TEST_CASE("stopping ends the load where it is") {
   window.DispatchUntilIdle();
   CHECK(window.Browser()->Stop() == S_OK);
   window.FinishStalledLoads();
-  CHECK(recorder->TakeEvents() == "before begin arrived before* begin arrived* fetched");
+  CHECK(recorder->TakeEvents() == "before begin arrived before* begin arrived* fetched fetched");
   CHECK(window.Top().ready_state == READYSTATE_INTERACTIVE);
+}
+
+TEST_CASE("text that arrives late goes on after a replaced body, and not into a document anew") {
+  CWeb web;
+  web.Add("http://a.example/", "<iframe src=b.html></iframe>early\n<!-- late -->\n<p>late",
+          Progress::kArrivesLate);
+  web.Add("http://a.example/b.html", "framed");
+  for (const bool is_written_anew : {false, true}) {
+    CAPTURE(is_written_anew);
+    CBrowserWindow window(web);
+    const auto recorder =
+        MakeComObject<CEventRecorder>(window, [&](const std::string& event, IDispatch*) {
+          if (event != "complete*") return;
+          ComPtr<IDispatch> dispatch;
+          window.Browser()->get_Document(&dispatch);
+          const auto document = QueryAs<IHTMLDocument2>(dispatch.Get());
+          ComPtr<IHTMLElement> body;
+          document->get_body(&body);
+          if (!is_written_anew) {
+            body->put_innerHTML(CBstr("<p>blocked").Get());
+          } else {
+            document->write(CTextArray("<p>blocked").Get());
+            document->close();
+          }
+        });
+    window.Visit("http://a.example/");
+    CHECK(window.BodyText() == (is_written_anew ? "blocked" : "blocked\r\nlate"));
+    CHECK(window.Top().frames.empty());
+  }
 }
 
 TEST_CASE("frames come from the web or from beside the page's file, and never from an ancestor") {
@@ -200,9 +283,12 @@ TEST_CASE("a frameset's body is fixed, and writing the document anew replaces it
   CHECK(document->open(html, window_name.Get(), omitted, omitted, &opened) == E_NOTIMPL);
   CHECK(window.Top().frames.size() == 1);
 
+  const auto recorder = MakeComObject<CEventRecorder>(window);
   CHECK(document->open(html, replace.Get(), omitted, omitted, &opened) == S_OK);
+  CHECK(recorder->TakeEvents() == "begin");
   CHECK(document->write(CTextArray("<p>new</p>").Get()) == S_OK);
   CHECK(document->close() == S_OK);
+  CHECK(recorder->TakeEvents() == "fetched");
   CHECK(window.Top().frames.empty());
   CHECK(window.BodyText() == "new");
   CHECK(window.WrittenBody() == "<p>new</p>");
@@ -234,4 +320,155 @@ TEST_CASE("an error status shows the server's page, or else the browser's own") 
     CHECK(window.Top().document_url == document_url);
     CHECK(window.BodyText() == text);
   }
+}
+
+TEST_CASE("a refresh fetches the top anew with one download, and keeps its ready state till then") {
+  CWeb web;
+  web.Add("http://a.example/", "old<iframe src=b.html></iframe>");
+  web.Add("http://a.example/b.html", "framed");
+  web.Add("http://s.example/", "<iframe src=slow.html></iframe>");
+  web.Add("http://s.example/slow.html", "slow", Progress::kStallsInteractive);
+  CBrowserWindow window(web);
+  std::string seen;
+  const auto recorder =
+      MakeComObject<CEventRecorder>(window, [&](const std::string& event, IDispatch*) {
+        seen +=
+            event + ":" + std::to_string(window.Top().ready_state) + ":" + window.BodyText() + " ";
+      });
+  window.Visit("http://a.example/");
+  web.Add("http://a.example/", "new<iframe src=b.html></iframe>");
+  seen.clear();
+  window.Refresh();
+  CHECK(seen == "begin:4:old fetched:4:new ");
+  CHECK(window.Top().frames.at(0)->ready_state == READYSTATE_COMPLETE);
+
+  CVariant level(static_cast<LONG>(REFRESH_COMPLETELY));
+  CHECK(window.Browser()->Refresh2(&level.Get()) == S_OK);
+  window.DispatchUntilIdle();
+  CHECK(recorder->TakeEvents().ends_with("complete begin fetched begin fetched"));
+
+  window.Visit("http://s.example/");
+  seen.clear();
+  window.Refresh();
+  CHECK(seen == "begin:3: ");
+  CHECK(window.Top().ready_state == READYSTATE_INTERACTIVE);
+  window.FinishStalledLoads();
+  CHECK(seen == "begin:3: fetched:4: ");
+  CHECK(window.History() == CStringList{"about:blank", "http://a.example/", "http://s.example/"});
+}
+
+TEST_CASE("the history takes each top-level document, and Back and Forward load its entries") {
+  CWeb web;
+  for (const char* name : {"a", "b", "c"}) web.Add(FormatText("http://%s.example/", name), name);
+  web.Add("http://f.example/", "<iframe src=http://a.example/></iframe>");
+  CBrowserWindow window(web);
+  const auto recorder = MakeComObject<CEventRecorder>(window);
+  const auto history = [&] {
+    return JoinWithChar(window.History(), ' ') + " at " + std::to_string(window.HistoryIndex());
+  };
+  window.Visit("http://a.example/");
+  window.Visit("http://b.example/");
+  CHECK(history() == "about:blank http://a.example/ http://b.example/ at 2");
+  recorder->TakeEvents();
+  CHECK(window.GoBack() == S_OK);
+  CHECK(recorder->TakeEvents() == "before begin arrived fetched complete");
+  CHECK(window.BodyText() == "a");
+  CHECK(window.GoForward() == S_OK);
+  CHECK(window.BodyText() == "b");
+  CHECK(window.GoForward() == E_FAIL);
+  CHECK(recorder->TakeEvents() == "before begin arrived fetched complete");
+  CHECK(history() == "about:blank http://a.example/ http://b.example/ at 2");
+
+  CVariant url("http://c.example/"), no_history(static_cast<LONG>(navNoHistory)), empty;
+  CHECK(window.Browser()->Navigate2(&url.Get(), &no_history.Get(), &empty.Get(), &empty.Get(),
+                                    &empty.Get()) == S_OK);
+  window.DispatchUntilIdle();
+  CHECK(history() == "about:blank http://a.example/ http://c.example/ at 2");
+  CHECK(window.GoBack() == S_OK);
+  window.Visit("http://f.example/");
+  window.NavigateFrame(0, "http://b.example/");
+  window.DispatchUntilIdle();
+  CHECK(history() == "about:blank http://a.example/ http://f.example/ at 2");
+
+  ComPtr<IDispatch> dispatch;
+  REQUIRE(window.Browser()->get_Document(&dispatch) == S_OK);
+  const auto document = QueryAs<IHTMLDocument2>(dispatch.Get());
+  VARIANT omitted{};
+  omitted.vt = VT_ERROR;
+  omitted.scode = DISP_E_PARAMNOTFOUND;
+  CVariant replace("replace");
+  const CBstr html("text/html");
+  ComPtr<IDispatch> opened;
+  CHECK(document->open(html.Get(), replace.Get(), omitted, omitted, &opened) == S_OK);
+  CHECK(history() == "about:blank http://a.example/ http://f.example/ at 2");
+  CHECK(document->open(html.Get(), omitted, omitted, omitted, &opened) == S_OK);
+  CHECK(history() == "about:blank http://a.example/ http://f.example/ http://f.example/ at 3");
+
+  for (int i = 0; i < 3; ++i) CHECK(window.GoBack() == S_OK);
+  CHECK(window.GoBack() == E_FAIL);
+  CHECK(window.Top().url == "about:blank");
+}
+
+TEST_CASE("a drawn loading order keeps the browser's rules, and its seed replays it") {
+  CWeb web;
+  web.Add("http://a.example/",
+          "<iframe src=f.html></iframe><iframe src=dead.html></iframe>\n<!-- late -->\nlate",
+          Progress::kArrivesLate);
+  web.Add("http://a.example/f.html", "<iframe src=g.html></iframe><iframe src=h.html></iframe>");
+  web.Add("http://a.example/g.html", "g");
+  web.Add("http://a.example/h.html", "h", Progress::kStallsInteractive);
+  const std::map<std::string, std::string> parents = {
+      {"http://a.example/f.html", "http://a.example/"},
+      {"http://a.example/dead.html", "http://a.example/"},
+      {"http://a.example/g.html", "http://a.example/f.html"},
+      {"http://a.example/h.html", "http://a.example/f.html"}};
+
+  std::set<CStringList> orders;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    CAPTURE(seed);
+    CBrowserWindow window(web);
+    window.SetLoadingOrder(seed, std::chrono::milliseconds(seed <= 5 ? 2 : 0));
+    bool completes_when_complete = true;
+    const auto recorder =
+        MakeComObject<CEventRecorder>(window, [&](const std::string& event, IDispatch* browser) {
+          if (event.starts_with("complete")) {
+            completes_when_complete &= ReadyStateOf(browser) == READYSTATE_COMPLETE;
+          }
+        });
+    window.Navigate("http://a.example/");
+    window.DispatchUntilIdle();
+    CHECK(window.BodyText() == "late");
+    CHECK(recorder->AddressedEvents().back() != "complete@http://a.example/");
+    window.FinishStalledLoads();
+    const CStringList events = recorder->AddressedEvents();
+    orders.insert(events);
+
+    const CEventPlaces place(events);
+    CHECK(events.back() == "complete@http://a.example/");
+    CHECK(completes_when_complete);
+    CHECK(DownloadsPair(events));
+    for (const auto& [url, parent] : parents) {
+      CAPTURE(url);
+      CHECK(place("before", url) < place("arrived", url));
+      CHECK(place("arrived", url) < place("complete", url));
+      CHECK(place("arrived", parent) < place("before", url));
+      CHECK(place("complete", url) < place("complete", parent));
+    }
+    CHECK(place("before", "http://a.example/dead.html") <
+          place("error", "http://a.example/dead.html"));
+    CHECK(place("error", "http://a.example/dead.html") <
+          place("arrived", "http://a.example/dead.html"));
+  }
+  CHECK(orders.size() >= 30);
+
+  const auto order_of = [&](uint32_t seed) {
+    CBrowserWindow window(web);
+    window.SetLoadingOrder(seed, std::chrono::milliseconds(0));
+    const auto recorder = MakeComObject<CEventRecorder>(window);
+    window.Navigate("http://a.example/");
+    window.DispatchUntilIdle();
+    window.FinishStalledLoads();
+    return recorder->AddressedEvents();
+  };
+  CHECK(order_of(7) == order_of(7));
 }

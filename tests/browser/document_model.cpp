@@ -6,6 +6,7 @@
 
 #include "platform/win32/com_values.h"
 #include "refusing_bases.h"
+#include "tests/browser/event_source.h"
 #include "tests/browser/html/encoding.h"
 #include "tests/browser/web_browser.h"
 
@@ -41,6 +42,7 @@ void ShowWritten(CFrame& frame) {
   frame.page = ParseHtml(*frame.open_stream);
   frame.frames.clear();
   frame.written_body = ToUtf8(*frame.open_stream);
+  frame.is_written_anew = true;
 }
 
 // A view of one frame through one interface that derives from IDispatch.
@@ -103,6 +105,7 @@ class CBody : public RefusingIHTMLElement<CFrameView<IHTMLElement>> {
     frame_->page.body = std::move(body);
     frame_->frames.clear();
     frame_->written_body = ToUtf8(TextOf(html));
+    frame_->is_written_anew = false;
     return S_OK;
   }
 
@@ -244,8 +247,12 @@ class CDocument : public CDocumentBase {
     if (OpensWindow(name, features)) return E_NOTIMPL;
     if (!State()->AdmitCall() || State()->refuses_changes) return E_FAIL;
     if (SysStringLen(type) > 0 && ToLowerAscii(TextOf(type)) != L"text/html") return E_NOTIMPL;
+    Open();
     frame_->has_own_history_entry = IsOmitted(name);
-    frame_->open_stream.emplace();
+    if (frame_ == State()->top) {
+      State()->EnterHistory(frame_->url,
+                            IsOmitted(name) ? HistoryEntry::kNew : HistoryEntry::kCurrent);
+    }
     QueryInterface(IID_PPV_ARGS(opened));
     return S_OK;
   }
@@ -254,7 +261,7 @@ class CDocument : public CDocumentBase {
   STDMETHODIMP write(SAFEARRAY* texts) override {
     if (!texts || SafeArrayGetDim(texts) != 1) return E_INVALIDARG;
     if (!State()->AdmitCall() || State()->refuses_changes) return E_FAIL;
-    if (!frame_->open_stream) frame_->open_stream.emplace();
+    if (!frame_->open_stream) Open();
     LONG first = 0, last = -1;
     SafeArrayGetLBound(texts, 1, &first);
     SafeArrayGetUBound(texts, 1, &last);
@@ -272,7 +279,15 @@ class CDocument : public CDocumentBase {
     if (!frame_->open_stream) return S_OK;
     ShowWritten(*frame_);
     frame_->open_stream.reset();
+    if (frame_ == State()->top) FireBrowserEvent(*State(), DISPID_DOWNLOADCOMPLETE, nullptr, "");
     return S_OK;
+  }
+
+ private:
+  // Writing the top anew is a download of its own, from opening to closing.
+  void Open() {
+    frame_->open_stream.emplace();
+    if (frame_ == State()->top) FireBrowserEvent(*State(), DISPID_DOWNLOADBEGIN, nullptr, "");
   }
 };
 

@@ -20,10 +20,12 @@ struct CFrame {
   CWebPage source;
   CHtmlPage page;
   std::optional<CHtmlPage> late_page;  // The whole page, for one whose text arrives late.
+  std::string late_html;               // What arrives late, from the line that marks it.
   std::vector<std::shared_ptr<CFrame>> frames;
 
   // The HTML that last replaced the body, or was written into the document anew, as UTF-8.
   std::optional<std::string> written_body;
+  bool is_written_anew = false;             // Through document.open or write, not the body.
   std::optional<std::wstring> open_stream;  // What has been written since the document was opened.
   bool has_own_history_entry = false;       // Opened without "replace", it follows the page's.
 };

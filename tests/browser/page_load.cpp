@@ -107,6 +107,7 @@ class CPageLoader {
   static void SplitLatePart(CFrame& frame) {
     const std::optional<std::string_view> early = EarlyPart(frame.source.html);
     if (!early) return;
+    frame.late_html = frame.source.html.substr(early->size());
     frame.late_page = std::exchange(frame.page, ReadHtml(*early));
   }
 

@@ -98,19 +98,38 @@ class CTopBrowser : public CBrowser<IConnectionPointContainer, IServiceProvider>
  public:
   using CBrowser::CBrowser;
 
-  STDMETHODIMP Navigate(BSTR url, VARIANT*, VARIANT*, VARIANT*, VARIANT*) override {
+  STDMETHODIMP Navigate(BSTR url, VARIANT* flags, VARIANT*, VARIANT*, VARIANT*) override {
     if (SysStringLen(url) == 0) return E_INVALIDARG;
     if (!State()->navigate || !State()->AdmitCall()) return E_FAIL;
-    State()->navigate(ToUtf8(url));
+    State()->navigate(ToUtf8(url), EntryFor(flags));
     return S_OK;
   }
 
-  // What has not arrived yet never comes, and the ready states stay as they are.
+  STDMETHODIMP Navigate2(VARIANT* url, VARIANT* flags, VARIANT* target, VARIANT* post_data,
+                         VARIANT* headers) override {
+    if (url && url->vt == (VT_BYREF | VT_VARIANT)) url = url->pvarVal;
+    if (!url || url->vt != VT_BSTR) return E_INVALIDARG;
+    return Navigate(url->bstrVal, flags, target, post_data, headers);
+  }
+
+  // What has not arrived yet never comes, and the ready states stay as they are. Each download
+  // that has begun ends at once with its DownloadComplete.
   STDMETHODIMP Stop() override {
     if (!State()->stop || !State()->AdmitCall()) return E_FAIL;
     State()->stop();
     return S_OK;
   }
+
+  // Every level reloads the whole page from the web.
+  STDMETHODIMP Refresh() override {
+    if (!State()->refresh || !State()->AdmitCall()) return E_FAIL;
+    State()->refresh();
+    return S_OK;
+  }
+  STDMETHODIMP Refresh2(VARIANT*) override { return Refresh(); }
+
+  STDMETHODIMP GoBack() override { return Travel(-1); }
+  STDMETHODIMP GoForward() override { return Travel(1); }
 
   STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
 
@@ -127,6 +146,17 @@ class CTopBrowser : public CBrowser<IConnectionPointContainer, IServiceProvider>
 
  private:
   std::shared_ptr<CFrame> Frame() const override { return State()->top; }
+
+  static HistoryEntry EntryFor(const VARIANT* flags) {
+    if (flags && flags->vt == (VT_BYREF | VT_VARIANT)) flags = flags->pvarVal;
+    const bool has_flags = flags && (flags->vt == VT_I4 || flags->vt == VT_INT);
+    return has_flags && (flags->lVal & navNoHistory) ? HistoryEntry::kCurrent : HistoryEntry::kNew;
+  }
+
+  HRESULT Travel(int offset) {
+    if (!State()->travel || !State()->AdmitCall()) return E_FAIL;
+    return State()->travel(offset) ? S_OK : E_FAIL;
+  }
 };
 
 }  // namespace

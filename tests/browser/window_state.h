@@ -10,16 +10,25 @@
 
 #include "platform/win32/com_object.h"
 #include "tests/browser/frame.h"
+#include "util/text.h"
 
 enum class Refusal { kFail, kThrowBadAlloc };
+
+// Where a top-level document goes in the history: after the current entry, dropping those after
+// it, or in the current entry's place.
+enum class HistoryEntry { kNew, kCurrent };
 
 // What a window shares with its COM objects, which may outlive it.
 struct CWindowState {
   std::shared_ptr<CFrame> top;
-  ComPtr<IWebBrowser2> browser;                      // Null once the window is gone.
-  std::function<void(const std::string&)> navigate;  // Likewise.
-  std::function<void()> stop;                        // Likewise.
-  std::map<DWORD, ComPtr<IDispatch>> sinks;          // By cookie.
+  ComPtr<IWebBrowser2> browser;                                    // Null once the window is gone.
+  std::function<void(const std::string&, HistoryEntry)> navigate;  // Likewise.
+  std::function<void()> stop;                                      // Likewise.
+  std::function<void()> refresh;                                   // Likewise.
+  std::function<bool(int offset)> travel;  // Likewise. False when the history has no such entry.
+  CStringList history{"about:blank"};      // The top's addresses, oldest first.
+  size_t history_index = 0;
+  std::map<DWORD, ComPtr<IDispatch>> sinks;  // By cookie.
   DWORD last_cookie = 0;
   std::vector<LONG> painting_intervals;
   int live_objects = 0;
@@ -27,6 +36,14 @@ struct CWindowState {
   Refusal refusal = Refusal::kFail;
   bool has_refused = false;
   bool refuses_changes = false;  // To every change of a document.
+
+  void EnterHistory(const std::string& url, HistoryEntry entry) {
+    if (entry == HistoryEntry::kNew) {
+      history.resize(++history_index);
+      history.emplace_back();
+    }
+    history[history_index] = url;
+  }
 
   // Counts one call of the document model, and tells whether to answer it.
   bool AdmitCall() {

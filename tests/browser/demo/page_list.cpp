@@ -1,5 +1,7 @@
 #include "tests/browser/demo/page_list.h"
 
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -16,21 +18,31 @@ std::optional<int> ReadStatus(std::string_view text) {
   return status >= 100 ? std::optional(status) : std::nullopt;
 }
 
+const std::map<std::string, Progress, std::less<>> kProgressMarks = {
+    {"late", Progress::kArrivesLate},
+    {"stall", Progress::kStallsLoading},
+    {"endless", Progress::kStallsInteractive}};
+
 // The marks after the file, into the page. An error's text, or nothing.
 std::optional<std::string> ReadMarks(std::string_view marks, CListedPage& page) {
   bool has_status = false, has_progress = false;
   for (const std::string& mark : SplitToList(std::string(marks), ',')) {
     const std::optional<int> status = ReadStatus(mark);
-    const bool is_progress = mark == "late" || mark == "stall";
+    const auto progress = kProgressMarks.find(mark);
+    const bool is_progress = progress != kProgressMarks.end();
+    if (mark == "reload") {
+      if (std::exchange(page.is_reloaded, true)) return "expected \"reload\" once";
+      continue;
+    }
     if (!status && !is_progress) {
-      return "expected an HTTP status from 100 to 999, \"late\" or \"stall\" after the file";
+      return "expected an HTTP status from 100 to 999, \"late\", \"stall\", \"endless\" or "
+             "\"reload\" after the file";
     }
     if (std::exchange(status ? has_status : has_progress, true)) {
-      return "expected one status, and \"late\" or \"stall\" but not both";
+      return "expected one status, and one of \"late\", \"stall\" and \"endless\"";
     }
     if (status) page.status = *status;
-    if (is_progress)
-      page.progress = mark == "late" ? Progress::kArrivesLate : Progress::kStallsLoading;
+    if (is_progress) page.progress = progress->second;
   }
   return std::nullopt;
 }

@@ -21,8 +21,10 @@ CStringList HighlightedTexts(std::string html) {
   return texts;
 }
 
-// The block page may stand in an empty page that took the visited one's place.
+// The block page may stand in an empty page that took the visited one's place. A page whose top
+// could never be read was never checked.
 std::string ResultLine(const std::string& url, const CFrame& page) {
+  if (!page.written_body && page.ready_state == READYSTATE_LOADING) return "unloaded\t" + url;
   if (!page.written_body) return "allowed\t" + url;
   CStringList texts = HighlightedTexts(*page.written_body);
   if (texts.size() != 3 || !TrimTrailingChar(texts[2], '%')) {
@@ -43,16 +45,17 @@ void SavePage(const CFrame& page, const std::filesystem::path& listed_file, int 
 
 void VisitEach(std::span<const CListedPage> pages, const std::filesystem::path& out_folder) {
   CWeb web;
-  for (const auto& [url, file, status, progress] : pages) {
+  for (const auto& [url, file, status, progress, is_reloaded] : pages) {
     web.AddFile(url, file, status, progress);  // One may frame another.
   }
   CBrowserWindow window(web);
   if (window.LoadRegisteredHelpers() == 0) throw std::runtime_error("no add-in could be loaded");
 
   int number = 0;
-  for (const auto& [url, file, status, progress] : pages) {
+  for (const auto& [url, file, status, progress, is_reloaded] : pages) {
     web.AddFile(url, file, status, progress);  // An address may come again with another file.
     window.Visit(url);
+    if (is_reloaded) window.Refresh();
     if (!out_folder.empty()) SavePage(window.Top(), file, ++number, out_folder);
     std::puts(ResultLine(url, window.Top()).c_str());
     std::fflush(stdout);
