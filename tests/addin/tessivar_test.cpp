@@ -170,27 +170,43 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Text that arrives after a quick frame is ju
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter,
-                  "A page offers the override once, and after Unblock passes with all its loads") {
+                  "A page offers the override once, and after Unblock passes, but for a frame that "
+                  "goes to a blacklisted address") {
   AllowOverride();
   SetList("BlackList", {kBannedUrl});
-  web.Add(kPageUrl, kCasinoWords + Frame(kQuickUrl) + Frame(kGardenUrl) + Frame(kCigarUrl));
   web.Add(kQuickUrl, "<img alt='advertisement'>");
-  CFilteredWindow window(web);
-  DriveDialogs([&] { window.Visit(kPageUrl); }, Unblock);
-  CHECK(Outcome(window) == "allowed");
-  CHECK(window.Navigations() == CStringList{kPageUrl, kPageUrl});
+  web.Add(kBannedUrl + "page", Frame(kQuickUrl) + Frame(kGardenUrl) + Frame(kBannedUrl + "ad"));
+  const struct {
+    std::string url, html, outcome;
+  } cases[] = {
+      {kPageUrl, kCasinoWords + Frame(kQuickUrl) + Frame(kGardenUrl) + Frame(kCigarUrl),
+       "Gambling 93%"},
+      {kBannedUrl + "page", "", "Blacklist 100%"},
+  };
+  for (const auto& [url, html, outcome] : cases) {
+    CAPTURE(url);
+    if (!html.empty()) web.Add(url, html);
+    CFilteredWindow window(web);
+    DriveDialogs([&] { window.Visit(url); }, Unblock);
+    CHECK(Outcome(window) == "allowed");
+    CHECK(window.Navigations() == CStringList{url, url});
 
-  window.NavigateFrame(0, kBannedUrl);
-  window.DispatchUntilIdle();
-  CHECK(Outcome(window) == "allowed");
+    DriveDialogs(
+        [&] {
+          window.NavigateFrame(0, kBannedUrl);
+          window.DispatchUntilIdle();
+        },
+        Close);
+    CHECK(Outcome(window) == "Blacklist 100%");
 
-  DriveDialogs(
-      [&] {
-        window.Visit(kGardenUrl);
-        window.Visit(kPageUrl);
-      },
-      Close);
-  CHECK(Outcome(window) == "Gambling 93%");
+    DriveDialogs(
+        [&] {
+          window.Visit(kGardenUrl);
+          window.Visit(url);
+        },
+        Close);
+    CHECK(Outcome(window) == outcome);
+  }
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter, "A frame that follows a link is checked with its whole page") {
@@ -203,6 +219,114 @@ TEST_CASE_FIXTURE(CInstalledFilter, "A frame that follows a link is checked with
   window.DispatchUntilIdle();
   CHECK(Outcome(window) == "Blacklist 100%");
   CHECK(window.WrittenBody()->find(">" + kPageUrl + "<") != std::string::npos);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A page that never completes is checked within the time limit, and no window "
+                  "stays frozen") {
+  SetList("BlackList", {kBannedUrl});
+  web.Add(kPageUrl, Frame(kQuickUrl));
+  web.Add(kQuickUrl, "<img alt='advertisement'>");
+  web.Add(kCasinoUrl, kCasinoWords, Progress::kStallsInteractive);
+  web.Add(kGardenUrl, kGardenWords, Progress::kStallsInteractive);
+  web.Add(kStalledUrl, kGardenWords, Progress::kStallsLoading);
+  web.Add(kBannedUrl, kGardenWords, Progress::kStallsInteractive);
+  const struct {
+    std::string url;
+    bool is_frame_link;
+    std::string outcome;
+  } cases[] = {
+      {kCasinoUrl, false, "Gambling 93%"},   // Its text keeps arriving.
+      {kGardenUrl, false, "allowed"},        // Likewise.
+      {kStalledUrl, false, "allowed"},       // It never answers: the page before stays.
+      {kBannedUrl, true, "Blacklist 100%"},  // A frame goes there, and it keeps arriving.
+  };
+  for (const bool shows_while_checked : {true, false}) {
+    SetSwitch(kShowIntervalSwitch, shows_while_checked);
+    for (const auto& [url, is_frame_link, outcome] : cases) {
+      CAPTURE(shows_while_checked);
+      CAPTURE(url);
+      CFilteredWindow window(web);
+      window.Visit(kPageUrl);
+      // Held, and then restored.
+      const size_t painted = window.PaintingIntervals().size() + (shows_while_checked ? 0 : 2);
+      const auto start = std::chrono::steady_clock::now();
+      if (is_frame_link) {
+        window.NavigateFrame(0, url);
+      } else {
+        window.Navigate(url);
+      }
+      CHECK(window.DispatchUntil(
+          [&] {
+            return Outcome(window) == outcome && !window.IsPaintingHeld() &&
+                   window.PaintingIntervals().size() >= painted;
+          },
+          5s));
+      const auto waited = std::chrono::steady_clock::now() - start;
+      if (outcome != "allowed" || !shows_while_checked) {
+        CHECK(waited > 2500ms);
+        CHECK(waited < 4000ms);
+      }
+    }
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A reload is checked, however far the page had loaded") {
+  web.Add(kStalledUrl, "", Progress::kStallsLoading);
+  const struct {
+    std::string html, reloaded_html;
+  } cases[] = {
+      {kCasinoWords + Frame(kStalledUrl), kCasinoWords + Frame(kStalledUrl)},  // Blocked at 3 s.
+      {kCasinoWords, kCasinoWords},  // Blocked before it completed.
+      {kGardenWords, kCasinoWords},  // Complete when reloaded.
+  };
+  for (const auto& [html, reloaded_html] : cases) {
+    CAPTURE(html);
+    web.Add(kPageUrl, html);
+    CFilteredWindow window(web);
+    window.Visit(kPageUrl);
+    web.Add(kPageUrl, reloaded_html);
+    window.Refresh();
+    CHECK(window.Navigations() == CStringList{kPageUrl});
+    CHECK(Outcome(window) == "Gambling 93%");
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A page that is blocked while it loads stops loading") {
+  web.Add(kQuickUrl, "<img alt='advertisement'>");
+  web.Add(kPageUrl, kCasinoWords + Frame(kQuickUrl) + Late("<p>more words</p>"),
+          Progress::kArrivesLate);
+  CFilteredWindow window(web);
+  CHECK(window.See(kPageUrl) == "Gambling 93%");
+  CHECK(window.BodyText().starts_with("BLOCKED!"));
+  CHECK(window.BodyText().find("more words") == std::string::npos);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Back passes a blocked document, and an unblocked page is excused only at its "
+                  "address") {
+  AllowOverride();
+  SetList("BlackList", {kBannedUrl});
+  const std::string kLeafletUrl = kBannedUrl + "leaflet.pdf";
+  web.AddFile(kLeafletUrl, folder.Write("leaflet.pdf", "%PDF-1.4"));
+  const auto expect_no_dialog = [](CUser&) {};
+  CFilteredWindow window(web);
+  window.Visit(kGardenUrl);
+  DriveDialogs([&] { window.Visit(kLeafletUrl); }, Close);
+  CHECK(window.History() == CStringList{"about:blank", kGardenUrl, "about:blank"});
+  DriveDialogs([&] { CHECK(window.GoBack() == S_OK); }, expect_no_dialog);
+  CHECK(window.Top().url == kGardenUrl);
+  CHECK(Outcome(window) == "allowed");
+
+  DriveDialogs([&] { window.Visit(kCasinoUrl); }, Unblock);
+  DriveDialogs([&] { window.Refresh(); }, expect_no_dialog);
+  CHECK(Outcome(window) == "allowed");
+  window.Visit(kPageUrl);
+  DriveDialogs([&] { CHECK(window.GoBack() == S_OK); }, Close);
+  CHECK(window.Top().url == kCasinoUrl);
+  CHECK(Outcome(window) == "Gambling 93%");
+  DriveDialogs([&] { CHECK(window.GoForward() == S_OK); }, expect_no_dialog);
+  CHECK(window.Top().url == kPageUrl);
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter,
@@ -358,9 +482,9 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Events behind the override dialog reach the
     CHECK(window.PaintingIntervals() == std::vector<LONG>{kHeld, 0, 0});
     CHECK(window.Navigations() == CStringList{kCasinoUrl});
   }
-  SUBCASE("the next one stays hidden, and is checked when it has loaded") {
+  SUBCASE("the next one stays hidden for the time limit, and is checked when it has loaded") {
     visit_casino([&] { window.Visit(kCigarUrl); });
-    CHECK(window.IsPaintingHeld());
+    CHECK(window.PaintingIntervals() == std::vector<LONG>{kHeld, 0, kHeld, 0});
     DriveDialogs([&] { window.FinishStalledLoads(); },
                  [](CUser& user) { user.Await("This URL Is Blocked!").Click(IDCANCEL); });
     CHECK(Outcome(window) == "Tobacco 93%");

@@ -178,10 +178,14 @@ void CBrowserWindow::SetLoadingOrder(uint32_t seed, std::chrono::milliseconds lo
 void CBrowserWindow::NavigateFrame(size_t index, const std::string& url) {
   const std::shared_ptr<CFrame> parent = state_->top;
   if (index >= parent->frames.size()) throw std::out_of_range("the page has no such frame");
+  const std::shared_ptr<CFrame> left = parent->frames[index];
   const std::shared_ptr<CFrame> frame = LoadPage(web_, url, true);
   CLoadPlan plan;
-  const size_t placed = plan.Add([parent, index, frame] { parent->frames[index] = frame; });
-  PlanFrame(plan, frame, LoadKind::kNavigation, {placed});
+  // The frame's own browser asks, while it still shows the document that it leaves.
+  const size_t asked = plan.Add(EventStep(DISPID_BEFORENAVIGATE2, frame, left));
+  const size_t placed =
+      plan.Add([parent, index, frame] { parent->frames[index] = frame; }, {asked});
+  PlanFrame(plan, frame, LoadKind::kFollowedLink, {placed});
   Schedule(std::move(plan));
 }
 
@@ -333,7 +337,7 @@ CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
     CLoadPlan& plan, const std::shared_ptr<CFrame>& frame, LoadKind kind,
     const std::vector<size_t>& after, const std::function<void()>& enter_history) {
   const bool is_top = !frame->is_embedded;
-  const bool announces = kind == LoadKind::kNavigation;
+  const bool announces = kind == LoadKind::kNavigation || kind == LoadKind::kFollowedLink;
   const Progress progress = frame->source.progress;
   std::vector<size_t> previous = after;
   const auto then = [&](std::function<void()> step) {
@@ -342,7 +346,7 @@ CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
   };
 
   if (!is_top) then([frame] { frame->ready_state = READYSTATE_LOADING; });
-  if (announces) then(EventStep(DISPID_BEFORENAVIGATE2, frame));
+  if (kind == LoadKind::kNavigation) then(EventStep(DISPID_BEFORENAVIGATE2, frame));
   if (kind != LoadKind::kQuiet) then(EventStep(DISPID_DOWNLOADBEGIN, frame));
   if (announces && frame->has_failed) then(EventStep(DISPID_NAVIGATEERROR, frame));
   if (kind == LoadKind::kRefresh) then([this, frame] { state_->top = frame; });
@@ -357,7 +361,7 @@ CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
   std::vector<size_t> frames_done, download_after{arrived};
   for (const auto& child : frame->frames) {
     const CPlannedFrame planned =
-        PlanFrame(plan, child, kind == LoadKind::kNavigation ? kind : LoadKind::kQuiet, {arrived});
+        PlanFrame(plan, child, announces ? LoadKind::kNavigation : LoadKind::kQuiet, {arrived});
     frames_done.push_back(planned.completed);
     if (!announces) download_after.push_back(planned.completed);
   }
@@ -376,7 +380,7 @@ CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
   }
 
   std::function<void()> downloaded = [] {};
-  if (kind == LoadKind::kNavigation) downloaded = EventStep(DISPID_DOWNLOADCOMPLETE, frame);
+  if (announces) downloaded = EventStep(DISPID_DOWNLOADCOMPLETE, frame);
   if (kind == LoadKind::kRefresh) {
     downloaded = [frame, fire = EventStep(DISPID_DOWNLOADCOMPLETE, frame)] {
       MakeComplete(*frame);
@@ -397,13 +401,13 @@ CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
   return {arrived, completed};
 }
 
-std::function<void()> CBrowserWindow::EventStep(DISPID event,
-                                                const std::shared_ptr<CFrame>& frame) {
+std::function<void()> CBrowserWindow::EventStep(DISPID event, const std::shared_ptr<CFrame>& frame,
+                                                const std::shared_ptr<CFrame>& shown) {
   return [=, this] {
     if (event == DISPID_DOWNLOADBEGIN) ++open_downloads_;
     if (event == DISPID_DOWNLOADCOMPLETE) --open_downloads_;
     const ComPtr<IWebBrowser2> browser =
-        frame->is_embedded ? MakeFrameBrowser(state_, frame) : state_->browser;
+        frame->is_embedded ? MakeFrameBrowser(state_, shown ? shown : frame) : state_->browser;
     FireBrowserEvent(*state_, event, browser.Get(), frame->url, frame->source.status);
   };
 }

@@ -88,13 +88,17 @@ class CBrowserWindow : private CWindow {
   // the same loads. Without it the frames load one after the other, at once.
   void SetLoadingOrder(uint32_t seed, std::chrono::milliseconds longest_wait);
 
-  // Loads another page into a frame of the top document, as a link in the frame would.
+  // Loads another page into a frame of the top document, as a link in the frame would: the frame's
+  // BeforeNavigate2 names its browser while that still shows the document that it leaves.
   // Throws std::out_of_range for a frame that the page lacks.
   void NavigateFrame(size_t index, const std::string& url);
 
   // Dispatches messages until none is waiting, and the load has no step left that is not stalled:
   // with a drawn loading order, it waits out the waits between the steps.
   void DispatchUntilIdle();
+
+  // Whether a step of a load is still to come, other than one that stalls.
+  bool IsLoading() const { return !steps_.empty(); }
   void FinishStalledLoads();
 
   // Dispatches messages, waiting for them, until the test holds or the time has passed. True when
@@ -142,9 +146,10 @@ class CBrowserWindow : private CWindow {
   };
   using Steps = std::deque<CStep>;
 
-  // A navigation fires all of a frame's events; a refresh fires the top's downloads alone, and
-  // none for its frames, which load quietly.
-  enum class LoadKind { kNavigation, kRefresh, kQuiet };
+  // A navigation fires all of a frame's events, and a link followed in a frame all but the
+  // BeforeNavigate2 that the frame asks before it leaves its document; a refresh fires the top's
+  // downloads alone, and none for its frames, which load quietly.
+  enum class LoadKind { kNavigation, kFollowedLink, kRefresh, kQuiet };
 
   struct CPlannedFrame {
     size_t arrived;    // The step after which its frames may load.
@@ -166,7 +171,9 @@ class CBrowserWindow : private CWindow {
   void Schedule(CLoadPlan plan);
   void StopLoading();
   void HaltLoading();
-  std::function<void()> EventStep(DISPID event, const std::shared_ptr<CFrame>& frame);
+  // The event comes from the frame's browser, which may still show another document.
+  std::function<void()> EventStep(DISPID event, const std::shared_ptr<CFrame>& frame,
+                                  const std::shared_ptr<CFrame>& shown = nullptr);
 
   const CWeb& web_;
   const HRESULT apartment_;
