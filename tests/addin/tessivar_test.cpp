@@ -378,23 +378,35 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   }
 }
 
-TEST_CASE_FIXTURE(CInstalledFilter, "A frameset's block page takes the place of the whole page") {
-  web.Add(kPageUrl, "<frameset rows='20%,*'><frame src='http://menu.example/'><frame src='" +
-                        kCasinoUrl + "'></frameset>");
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A frameset's block page takes the place of the whole page, and is not checked "
+                  "itself") {
+  const std::string kBannedFrameset = kBannedUrl + "frames";
+  SetList("BlackList", {kBannedUrl});
   web.Add("http://menu.example/", "<p>Menu</p>");
+  const std::string kFrameset =
+      "<frameset rows='20%,*'><frame src='http://menu.example/'><frame src='" + kCasinoUrl +
+      "'></frameset>";
+  web.Add(kPageUrl, kFrameset);
+  web.Add(kBannedFrameset, kFrameset);
+  const std::pair<std::string, std::string> cases[] = {{kPageUrl, "Gambling 93%"},
+                                                       {kBannedFrameset, "Blacklist 100%"}};
   for (const bool override_on : {false, true}) {
-    CAPTURE(override_on);
-    SetSwitch(kAllowOverrideSwitch, override_on);
-    CFilteredWindow window(web);
-    DriveDialogs([&] { window.Visit(kPageUrl); },
-                 [&](CUser& user) {
-                   if (override_on) user.Await("This URL Is Blocked!").Click(IDCANCEL);
-                 });
-    CHECK(Outcome(window) == "Gambling 93%");
-    CHECK(window.Top().frames.empty());
-    CHECK(window.Top().page.body.element == L"body");
-    CHECK(window.BodyText().starts_with("BLOCKED!"));
-    CHECK(!window.Top().has_own_history_entry);
+    for (const auto& [url, outcome] : cases) {
+      CAPTURE(override_on);
+      CAPTURE(url);
+      SetSwitch(kAllowOverrideSwitch, override_on);
+      CFilteredWindow window(web);
+      DriveDialogs([&] { window.Visit(url); },
+                   [&](CUser& user) {
+                     if (override_on) user.Await("This URL Is Blocked!").Click(IDCANCEL);
+                   });
+      CHECK(Outcome(window) == outcome);
+      CHECK(window.Top().frames.empty());
+      CHECK(window.Top().page.body.element == L"body");
+      CHECK(window.BodyText().starts_with("BLOCKED!"));
+      CHECK(!window.Top().has_own_history_entry);
+    }
   }
 }
 

@@ -50,7 +50,8 @@ void ArriveLate(CFrame& frame) {
     frame.page = std::move(*frame.late_page);
   } else if (!frame.is_written_anew) {
     const std::wstring late = Decode(frame.late_html, CodePageOfCharset(frame.page.charset));
-    CHtmlBody body = ParseHtml(FromUtf8(*frame.written_body) + late).body;
+    *frame.written_body += ToUtf8(late);
+    CHtmlBody body = ParseHtml(FromUtf8(*frame.written_body)).body;
     body.background = frame.page.body.background;
     frame.page.body = std::move(body);
   }

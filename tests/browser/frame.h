@@ -23,7 +23,8 @@ struct CFrame {
   std::string late_html;               // What arrives late, from the line that marks it.
   std::vector<std::shared_ptr<CFrame>> frames;
 
-  // The HTML that last replaced the body, or was written into the document anew, as UTF-8.
+  // The HTML that last replaced the body, or was written into the document anew, as UTF-8, with
+  // what arrived after it.
   std::optional<std::string> written_body;
   bool is_written_anew = false;             // Through document.open or write, not the body.
   std::optional<std::wstring> open_stream;  // What has been written since the document was opened.
