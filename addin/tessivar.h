@@ -141,13 +141,18 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
     kBlocked,        // Its block page is shown, and nothing more of it is checked.
   };
 
-  // What Unblock lets through: the page's own address, while the window stays at it, and the
-  // frames that the page itself brings, until a frame follows a link.
+  // What Unblock lets through: the one load of the page's address that it asks for, with that
+  // page's reloads, and the frames that the page itself brings, until a frame follows a link.
   struct CUnblockedPage {
     std::wstring reported_url;
     CStringList frame_urls;
+    bool is_awaited = true;  // Its load has not begun yet.
     bool has_frame_moved = false;
   };
+
+  // A page's painting is held at most once, from its first download to its first check, or to the
+  // end of its wait.
+  enum class PaintingHold { kNone, kHeld, kOver };
 
   // A block page that waits for the empty page that is to carry it.
   struct CPendingBlock {
@@ -195,7 +200,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // The current page.
   PagePhase phase_ = PagePhase::kLoading;
   unsigned page_serial_ = 0;  // Tells a check that another page began while it ran.
-  bool is_painting_held_ = false;
+  PaintingHold painting_ = PaintingHold::kNone;
   bool navigation_error_ = false;  // The top level's last load failed.
   std::optional<CPendingBlock> pending_block_;
   std::optional<CUnblockedPage> unblocked_page_;

@@ -101,11 +101,15 @@ bool Tessivar::IsTopBrowser(IDispatch* browser) const {
 }
 
 // The empty page that is loaded to carry a block page belongs to the blocked one. A page that was
-// unblocked is let through while the window stays at its address.
+// unblocked is let through while the window stays at it; any other load of the top level, also of
+// the same address, is judged anew.
 void Tessivar::OnTopNavigation(std::wstring_view url) {
   if (phase_ == PagePhase::kAwaitingBlank && url == kBlankUrl) return;
   pending_block_.reset();
-  if (unblocked_page_ && unblocked_page_->reported_url != url) unblocked_page_.reset();
+  const bool is_unblocked_load = unblocked_page_ &&
+                                 std::exchange(unblocked_page_->is_awaited, false) &&
+                                 unblocked_page_->reported_url == url;
+  if (!is_unblocked_load) unblocked_page_.reset();
   BeginPage();
 }
 
@@ -154,7 +158,7 @@ void Tessivar::OnPageTimerTick() {
   switch (phase_) {
     case PagePhase::kLoading:
       if (BrowserPage().CanBeRead()) return Check();
-      if (is_painting_held_) RestorePainting();
+      if (painting_ == PaintingHold::kHeld) RestorePainting();
       return;
     case PagePhase::kWatching:
       return Check();
@@ -169,16 +173,18 @@ void Tessivar::OnPageTimerTick() {
 void Tessivar::BeginPage() {
   ++page_serial_;
   phase_ = PagePhase::kLoading;
+  if (painting_ == PaintingHold::kOver) painting_ = PaintingHold::kNone;
   StartPageTimer();
 }
 
 void Tessivar::HoldPainting() {
-  if (std::exchange(is_painting_held_, true)) return;
+  if (painting_ != PaintingHold::kNone) return;
+  painting_ = PaintingHold::kHeld;
   BrowserPage().FreezeScreen(Painting::kHold);
 }
 
 void Tessivar::RestorePainting() {
-  is_painting_held_ = false;
+  painting_ = PaintingHold::kOver;
   BrowserPage().FreezeScreen(Painting::kRestore);
 }
 

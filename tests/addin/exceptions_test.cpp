@@ -32,7 +32,8 @@ TEST_CASE_FIXTURE(CFilterData, "No exception reaches the browser, and the next p
   CHECK(QueryAs<IObjectWithSite>(helper.Get())->SetSite(site.Get()) == E_OUTOFMEMORY);
   REQUIRE(window.AddHelper(helper.Get()) == S_OK);
 
-  window.Visit(kCasinoUrl);
+  // A page that has completed, so that each download begins it anew and has it checked.
+  window.Visit(kGardenUrl);
   const int references = window.LiveReferences();
   int call = 0;
   do {
