@@ -105,8 +105,9 @@ class CVariable {
   // Null clears the evidence. Does nothing while the variable is hard-observed.
   void SetEvidenceState(const CState* state);
 
-  // Hard evidence: the variable also has no parents, until null gives them back. For a root,
-  // which has none to set aside, it is the same as ordinary evidence.
+  // Hard evidence: the variable also has no parents, until null gives them back and, in a model,
+  // moves it to the list that its arcs call for. For a root, which has none to set aside, it is the
+  // same as ordinary evidence.
   void SetObserved(const CState* state);
   // Stays true when the parents set aside go meanwhile, so that the observation can still end.
   bool IsHardObserved() const { return is_hard_observed_; }
