@@ -115,7 +115,7 @@ TEST_CASE_FIXTURE(CFreshSettings, "An entry matches by prefix, whatever user and
       {"http://a.example", "http://a.example.other.example", true},
       {"http://a.example", "https://a.example", false},
       {"http://a.example/page", "http://a.example", false},
-      {"", "about:blank", true},
+      {"", "about:blank", false},  // Loads as no entry.
       {"http://a.example", "http://a.example@b.example", false},
       {"http://a.example", "http://a.example:80@b.example/", false},
       {"http://a.example", "http://x@a.example@b.example", false},
