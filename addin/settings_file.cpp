@@ -73,7 +73,10 @@ CStringList ReadListSection(const std::string& section) {
   CStringList entries;
   for (const std::string& line : ReadIniSection(section, kSettingsFile)) {
     const CTextSplit split = SplitAtChar(line, '=');
-    if (split.left == SettingsDigest(split.right)) entries.emplace_back(split.right);
+    // No dialog saves an empty entry, which every address would start with.
+    if (!split.right.empty() && split.left == SettingsDigest(split.right)) {
+      entries.emplace_back(split.right);
+    }
   }
   return entries;
 }

@@ -47,7 +47,8 @@ inline bool IsPasswordEmpty() { return IsPasswordRight(""); }
 // After false, the old password still holds.
 [[nodiscard]] bool WritePassword(std::string_view password, std::string_view hint);
 
-// Lists, one to a section. An entry that does not stand under its own digest is not read.
+// Lists, one to a section. An entry that does not stand under its own digest is not read, nor is an
+// empty one.
 
 CStringList ReadListSection(const std::string& section);
 [[nodiscard]] bool WriteListSection(const std::string& section,

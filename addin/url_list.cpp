@@ -40,6 +40,18 @@ std::string_view WithoutBlanksAround(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
 }
 
+// Whether the text starts with a scheme and "://": a letter, then letters, digits, '+', '-' or '.'.
+bool HasScheme(std::string_view text) {
+  constexpr std::string_view kSchemeCharacters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-.";
+  constexpr size_t kLetterCount = 52;
+  const size_t end = text.find("://");
+  if (end == std::string_view::npos || end == 0) return false;
+  const std::string_view scheme = text.substr(0, end);
+  return kSchemeCharacters.find(scheme[0]) < kLetterCount &&
+         scheme.find_first_not_of(kSchemeCharacters) == std::string_view::npos;
+}
+
 // The host in what follows "://": after the "user:password@" and before the port.
 std::string_view HostOf(std::string_view rest) {
   std::string_view authority = AuthorityOf(rest);
@@ -75,7 +87,7 @@ void CUrlList::SetEntries(CStringList entries) {
 
 std::optional<std::string> NormalizeListEntry(std::string_view typed) {
   std::string entry(WithoutBlanksAround(typed));
-  if (!entry.starts_with("http://") && !entry.starts_with("https://")) entry.insert(0, "http://");
+  if (!HasScheme(entry)) entry.insert(0, "http://");
   const size_t host = entry.find("://") + 3;
   if (entry.ends_with('/')) entry.pop_back();
   // The slash may have stood after a blank, or have been the scheme's own.

@@ -33,8 +33,8 @@ class CUrlList {
   CStringList prefixes_;  // The entries as they are matched.
 };
 
-// The entry for an address that the administrator typed: "http://" in front unless it starts with
-// that or "https://", and without one closing slash. Blanks and line breaks around it go, since the
-// file would not keep them. Nothing for an entry without a host, such as "http://" or "/", which
-// would start every address.
+// The entry for an address that the administrator typed: "http://" in front unless it starts with a
+// scheme of its own, in any case, and without one closing slash. Blanks and line breaks around it
+// go, since the file would not keep them. Nothing for an entry without a host, such as "http://" or
+// "/", which would start every address.
 std::optional<std::string> NormalizeListEntry(std::string_view typed);

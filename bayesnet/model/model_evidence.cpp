@@ -15,14 +15,12 @@ void CBayesNetModel::ReplaceEvidence(const CStateList& states) {
   SetEvidence(states);
 }
 
-// A hard-observed variable may be unconnected, with its parents aside and no children.
+// A hard-observed variable may be unconnected, with its parents aside and no children. Ending an
+// observation moves the variable between the lists, so they are walked in copies.
 void CBayesNetModel::RestoreObservedVariables() {
-  for (CVariable* variable : CVariableList(unconnected_)) {
-    if (!variable->IsHardObserved()) continue;
-    variable->SetObserved(nullptr);
-    UpdateConnection(variable);
-  }
-  for (CVariable* variable : connected_) {
-    if (variable->IsHardObserved()) variable->SetObserved(nullptr);
+  for (const CVariableList* list : {&unconnected_, &connected_}) {
+    for (CVariable* variable : CVariableList(*list)) {
+      if (variable->IsHardObserved()) variable->SetObserved(nullptr);
+    }
   }
 }

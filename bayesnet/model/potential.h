@@ -78,7 +78,8 @@ class CPotential {
 
   // Algebra. New variables come after this potential's own, in the other's order.
 
-  void Normalize(double total);  // Nothing when that, or the sum of the entries, is 0.
+  // Nothing when that, or the sum of the entries, is 0, and when that sum is not finite.
+  void Normalize(double total);
 
   // Summing out the last variable leaves no entries: the total is lost.
   void SumOut(std::string_view name);

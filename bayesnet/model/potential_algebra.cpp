@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <numeric>
@@ -100,7 +101,7 @@ long double CPotential::Sum() const {
 
 void CPotential::Normalize(double total) {
   const long double sum = Sum();
-  if (total == 0 || sum == 0) return;
+  if (total == 0 || sum == 0 || !std::isfinite(sum)) return;
   for (double& entry : entries_) entry = total * static_cast<double>(entry / sum);
 }
 

@@ -92,4 +92,6 @@ void CVariable::SetObserved(const CState* state) {
   if (!state) parents_.swap(saved_parents_);
   is_hard_observed_ = state && (is_hard_observed_ || !saved_parents_.empty());
   evidence_ = state;
+  // The parents that come back may connect the variable again.
+  if (!state && model_) model_->UpdateConnection(this);
 }

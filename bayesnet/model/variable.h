@@ -105,8 +105,9 @@ class CVariable {
   // Null clears the evidence. Does nothing while the variable is hard-observed.
   void SetEvidenceState(const CState* state);
 
-  // Hard evidence: the variable also has no parents, until null gives them back. For a root,
-  // which has none to set aside, it is the same as ordinary evidence.
+  // Hard evidence: the variable also has no parents, until null gives them back and, in a model,
+  // moves it to the list that its arcs call for. A parent added meanwhile is set aside with the
+  // others. For a root, which has none to set aside, it is the same as ordinary evidence.
   void SetObserved(const CState* state);
   // Stays true when the parents set aside go meanwhile, so that the observation can still end.
   bool IsHardObserved() const { return is_hard_observed_; }
@@ -224,6 +225,7 @@ class CVariable {
     is_modified_ = true;
   }
 
+  CRelationList& ParentsToAddTo();
   bool Reaches(const CVariable& goal, RelationTag tag, CRelationList CVariable::*relations,
                CVariable* CRelation::*far_end) const;
   void RemoveEntriesIf(const std::function<bool(const CProbabilityEntry&)>& should_go);

@@ -52,13 +52,17 @@ void CVariable::RemoveChildRelation(const CVariable& child, RelationTag tag) {
   is_modified_ |= Remove(children_, &CRelation::to, child, tag);
 }
 
+// A hard-observed variable's new parent waits with the others until the observation ends.
+CRelationList& CVariable::ParentsToAddTo() { return is_hard_observed_ ? saved_parents_ : parents_; }
+
 void CVariable::AddParentRelation(CVariable& parent, RelationTag tag) {
-  parents_.push_back({&parent, this, tag});
+  ParentsToAddTo().push_back({&parent, this, tag});
   is_modified_ = true;
 }
 
 void CVariable::AddParentRelationFirst(CVariable& parent, RelationTag tag) {
-  parents_.insert(parents_.begin(), {&parent, this, tag});
+  CRelationList& parents = ParentsToAddTo();
+  parents.insert(parents.begin(), {&parent, this, tag});
   is_modified_ = true;
 }
 

@@ -115,7 +115,7 @@ TEST_CASE_FIXTURE(CFreshSettings, "An entry matches by prefix, whatever user and
       {"http://a.example", "http://a.example.other.example", true},
       {"http://a.example", "https://a.example", false},
       {"http://a.example/page", "http://a.example", false},
-      {"", "about:blank", true},
+      {"", "about:blank", false},  // Loads as no entry.
       {"http://a.example", "http://a.example@b.example", false},
       {"http://a.example", "http://a.example:80@b.example/", false},
       {"http://a.example", "http://x@a.example@b.example", false},
@@ -145,7 +145,12 @@ TEST_CASE_FIXTURE(CFreshSettings, "An entry matches by prefix, whatever user and
 TEST_CASE("A typed address gets a scheme and loses one closing slash") {
   CHECK(NormalizeListEntry("a.example/") == "http://a.example");
   CHECK(NormalizeListEntry("https://A.example//") == "https://A.example/");
-  CHECK(NormalizeListEntry("HTTP://a.example") == "http://HTTP://a.example");
+  CHECK(NormalizeListEntry("HTTP://a.example") == "HTTP://a.example");
+  CHECK(NormalizeListEntry("svn+ssh.2-x://a.example/") == "svn+ssh.2-x://a.example");
+  CHECK(NormalizeListEntry("2x://a.example") == "http://2x://a.example");
+  CHECK(NormalizeListEntry("a b://c.example") == "http://a b://c.example");
+  CHECK(NormalizeListEntry("a.example/x://y") == "http://a.example/x://y");
+  CHECK(NormalizeListEntry("FTP://") == std::nullopt);
   CHECK(NormalizeListEntry(" http://a.example/ ") == "http://a.example");
   CHECK(NormalizeListEntry(" ") == std::nullopt);
   CHECK(NormalizeListEntry("") == std::nullopt);

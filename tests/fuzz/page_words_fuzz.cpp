@@ -64,11 +64,90 @@ void CheckWords(std::string_view text) {
   }
 }
 
+std::string Without(std::string text, std::string_view characters) {
+  std::erase_if(text, [&](char c) { return characters.find(c) != std::string_view::npos; });
+  return text;
+}
+
+// Each marked token, with "Q" in front of quoted text, "C" of a comment and "B" of a group.
+CStringList MarkedTokens(CCommentTokenizer& tokenizer, std::string_view text) {
+  tokenizer.SetText(text);
+  CStringList tokens;
+  while (auto token = tokenizer.NextMarkedToken()) {
+    Require(tokens.size() <= text.size());
+    tokens.push_back((token->is_quoted ? "Q" : token->is_comment ? "C" : "") + token->text);
+  }
+  return tokens;
+}
+
+CStringList MarkedTokens(CBracketTokenizer& tokenizer, std::string_view text) {
+  tokenizer.SetText(text);
+  CStringList tokens;
+  while (auto token = tokenizer.NextMarkedToken()) {
+    Require(tokens.size() <= text.size());
+    tokens.push_back((token->is_bracketed ? "B" : "") + token->text);
+  }
+  return tokens;
+}
+
+// Pieces written as plain words, quoted text and comments, by turns and a blank apart, come back
+// as those tokens.
+void CheckCommentMarks(const CStringList& pieces) {
+  CStringList written;
+  CStringList expected;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i % 3 == 0) {
+      std::string word = Without(pieces[i], " ,\"/");
+      if (word.empty()) continue;
+      written.push_back(word);
+      expected.push_back(std::move(word));
+    } else if (i % 3 == 1) {
+      const std::string quoted = Without(pieces[i], "\"\\");
+      written.push_back('"' + quoted + '"');
+      expected.push_back("Q" + quoted);
+    } else {
+      const std::string comment = Without(pieces[i], "*");
+      written.push_back(std::string(g_CommentStart) + comment + std::string(g_CommentEnd));
+      expected.push_back("C" + comment);
+    }
+  }
+  CCommentTokenizer tokenizer(" ,");
+  Require(MarkedTokens(tokenizer, JoinWithChar(written, ' ')) == expected);
+}
+
+// Pieces written as plain words, groups and groups within groups, by turns and a blank apart, come
+// back as those tokens.
+void CheckBracketMarks(const CStringList& pieces) {
+  CStringList written;
+  CStringList expected;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i % 3 == 0) {
+      std::string word = Without(pieces[i], " ,(");
+      if (word.empty()) continue;
+      written.push_back(word);
+      expected.push_back(std::move(word));
+    } else {
+      std::string group = Without(pieces[i], "()");
+      if (i % 3 == 2) group = "(" + group + ")";
+      written.push_back("(" + group + ")");
+      expected.push_back("B" + group);
+    }
+  }
+  CBracketTokenizer tokenizer(" ,", '(', ')');
+  Require(MarkedTokens(tokenizer, JoinWithChar(written, ' ')) == expected);
+}
+
 void CheckMarked(std::string_view text) {
   CCommentTokenizer comments(" ,");
   CBracketTokenizer groups(" ,", '(', ')');
   Require(JoinStrings(Tokens(comments, text)).size() <= text.size());
   Require(JoinStrings(Tokens(groups, text)).size() <= text.size());
+
+  // A NUL would end the written text.
+  CStringList pieces = SplitToList(text, '\n');
+  for (std::string& piece : pieces) piece = Without(piece, std::string_view("\0", 1));
+  CheckCommentMarks(pieces);
+  CheckBracketMarks(pieces);
 }
 
 // The page's texts are the pieces of the bytes between NULs: its title, keywords and description,

@@ -1,5 +1,6 @@
 // Any text expands as a pattern, item by item, and reads as the same number however it is read.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -28,14 +29,25 @@ auto ExpandEachItem(std::string_view pattern, Expand expand)
   return items;
 }
 
+// The ranges of a pattern give kMostRangeItems all together, and each other item gives one at
+// most. Alone, an item gives one exactly when it is no range, since a rising range gives two at
+// least, or none; its numbers, which are cheaper, say it as its texts would.
+size_t MostItems(std::string_view pattern) {
+  const CStringList items = SplitPatternItems(pattern);
+  return kMostRangeItems + std::ranges::count_if(items, [](const std::string& item) {
+           return ExpandIntPattern(item).size() == 1;
+         });
+}
+
 void CheckPattern(std::string_view pattern) {
+  const size_t most = MostItems(pattern);
   const CStringList items = ExpandPattern(pattern);
-  Require(items.size() <= kMostRangeItems + pattern.size());
+  Require(items.size() <= most);
   const auto each = ExpandEachItem(pattern, ExpandPattern);
   Require(!each || *each == items);
 
   const CIntList numbers = ExpandIntPattern(pattern);
-  Require(numbers.size() <= kMostRangeItems + pattern.size());
+  Require(numbers.size() <= most);
   const auto each_number = ExpandEachItem(pattern, ExpandIntPattern);
   Require(!each_number || *each_number == numbers);
 }

@@ -1,16 +1,52 @@
 // Whatever the administrator types into a list, line by line, the list that is saved loads again
-// the same, and each entry matches the addresses that it names.
+// the same, and each entry matches the addresses that it names. Whatever lines a hand-edited file
+// holds, the list that loads from them has no empty entry, which would match every address.
 
+#include "addin/settings_file.h"
 #include "addin/url_list.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "util/bytes.h"
+#include "util/win32/profile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n\v\f\x1A";
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
+}
+
+// A letter, then letters, digits, '+', '-' or '.', then "://".
+bool StartsWithScheme(std::string_view text) {
+  const size_t end = text.find("://");
+  if (end == std::string_view::npos || end == 0) return false;
+  for (size_t i = 0; i < end; ++i) {
+    const unsigned char c = text[i];
+    const bool is_letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    const bool is_other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    if (!is_letter && (i == 0 || !is_other)) return false;
+  }
+  return true;
+}
+
+// The address that a typed text names: as typed when it has a scheme, which the entry keeps.
+std::string AddressOf(std::string_view typed) {
+  const std::string_view address = Trimmed(typed);
+  return StartsWithScheme(address) ? std::string(address) : "http://" + std::string(address);
+}
+
+void CheckTyped(const CStringList& lines) {
   CStringList entries;
-  for (const std::string& line : SplitToList(AsText({data, size}), '\n')) {
+  CStringList addresses;
+  for (const std::string& line : lines) {
     // A window's text ends at a NUL.
     const std::string_view typed = std::string_view(line).substr(0, line.find('\0'));
-    if (auto entry = NormalizeListEntry(typed)) entries.push_back(std::move(*entry));
+    if (auto entry = NormalizeListEntry(typed)) {
+      entries.push_back(std::move(*entry));
+      addresses.push_back(AddressOf(typed));
+    }
   }
   CUrlList saved("BlackList");
   Require(saved.Save(entries));
@@ -21,5 +57,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& entry : loaded.Entries()) {
     Require(loaded.Matches(entry) && loaded.Matches(entry + "/page"));
   }
+  for (const std::string& address : addresses) {
+    // The file writes a line break as a blank, and no browser gives an address with one.
+    if (AsIniLine(address) == address) Require(loaded.Matches(address));
+  }
+}
+
+// Each line stands as it is, under its own digest, and as its digest alone.
+void CheckHandEdited(const CStringList& lines) {
+  CStringList file;
+  for (const std::string& line : lines) {
+    file.insert(file.end(), {line, SettingsDigest(line) + "=" + line, SettingsDigest(line)});
+  }
+  for (const char* section : {"WhiteList", "BlackList"}) {
+    if (!WriteIniSection(section, file, kSettingsFile)) return;  // Too long for a section.
+    CUrlList loaded(section);
+    loaded.Load();
+    for (const std::string& entry : loaded.Entries()) Require(!entry.empty());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const CStringList lines = SplitToList(AsText({data, size}), '\n');
+  CheckTyped(lines);
+  CheckHandEdited(lines);
   return 0;
 }

@@ -164,7 +164,7 @@ void CDoubleVector::NormalizeTo(double total) {
     for (double& element : scaled) element /= std::abs(largest);
   }
   const double sum = scaled.Sum();
-  if (sum == 0) return;
+  if (sum == 0 || !std::isfinite(sum)) return;
   if (std::isfinite(total / sum)) {
     scaled.Scale(total / sum);
   } else {

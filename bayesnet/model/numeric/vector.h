@@ -65,7 +65,7 @@ class CVector {
   void CumulativeSum();
 
   // Doubles only. Scales the elements to add up to the total, unless that or their sum is 0,
-  // however large the elements are.
+  // however large the finite elements are. A sum that is not finite leaves them as 0 does.
   void NormalizeTo(double total);
 
   // This row vector times a square matrix of its size. Nothing for any other matrix.

@@ -86,6 +86,39 @@ TEST_CASE_FIXTURE(CEitherListTest, "An entry keeps no blank at either end, and n
                                                      "http://b.example", "http://a.example"});
 }
 
+TEST_CASE_FIXTURE(CEitherListTest, "An entry keeps the scheme it was typed with, in any case") {
+  const CStringList pages = {"http://bad.example/page", "https://bad.example/page",
+                             "ftp://files.example/a"};
+  const bool is_whitelist = list.section == std::string_view("WhiteList");
+  const std::string outcome = is_whitelist ? "allowed" : "Blacklist 100%";
+  for (const std::string& page : pages) web.Add(page, is_whitelist ? kCasinoWords : kGardenWords);
+  {
+    CFilteredWindow window(web);
+    list.Edit(window, [&](CUser&, const CShownDialog& dialog) {
+      for (const char* url : {"HTTP://Bad.Example", "Https://Bad.Example/", "ftp://Files.Example",
+                              "ftp://Files.Example/"}) {
+        Add(dialog, url);
+        CHECK(dialog.Text(IDC_URL) == "");
+      }
+      dialog.Click(IDOK);
+    });
+  }
+  CHECK(ReadListSection(list.section) == CStringList{"https://bad.example", "http://o.example",
+                                                     "http://n.example", "http://m.example",
+                                                     "http://bad.example", "ftp://files.example"});
+  // A new window loads the lists again.
+  CFilteredWindow window(web);
+  for (const std::string& page : pages) {
+    CAPTURE(page);
+    CHECK(window.See(page) == outcome);
+  }
+  list.Edit(window, [&](CUser& user, const CShownDialog& dialog) {
+    Add(dialog, "HTTP://Other.example/page");
+    CHECK(user.Acknowledge().text == list.other_list_message);
+    dialog.Click(IDCANCEL);
+  });
+}
+
 TEST_CASE_FIXTURE(CEitherListTest, "An address that the other list covers is refused") {
   CFilteredWindow window(web);
   list.Edit(window, [&](CUser& user, const CShownDialog& dialog) {

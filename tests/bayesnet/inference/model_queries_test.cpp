@@ -118,6 +118,41 @@ TEST_CASE_FIXTURE(CTwoVariables, "A hard observation tells about the children, n
   CHECK(net["C"].GetFamily().ToString() == "p(C|B)");
 }
 
+TEST_CASE_FIXTURE(CTwoVariables, "A parent added to an observed variable waits with the others") {
+  net.Connect("C");
+  net.SetTable("C", {{0.3, 0.7}});
+  CVariable& b = net["B"];
+  b.SetObserved(net.FindState("B=0"));
+  REQUIRE(net.AddArc(&net["C"], &b));
+  // Were C a parent now, B=0 would make C=0 more likely.
+  net.Set("p(B|C=0)", {0.9, 0.1});
+  net.Set("p(B|C=1)", {0.4, 0.6});
+  CHECK(b.GetParents().empty());
+  CHECK(IsNear(net.ComputeConditional(net.Query("p(C)")), {0.3, 0.7}));
+  CHECK(IsNear(net.ComputeConditional(net.Query("p(A)")), {0.3, 0.7}));
+  CHECK_FALSE(net.RemoveArc(&net["C"], &b));
+  net.RestoreObservedVariables();
+  CHECK(b.GetParents().ToString() == "A,C");
+  CHECK(net.GetConnectedVariables().ToString() == "A,C,B");
+}
+
+TEST_CASE("An observation that ends with the states puts the variable where its arcs say") {
+  CNetwork net("A>B>C");
+  net.SetTable("A", {{0.5, 0.5}});
+  CVariable& b = net["B"];
+  b.SetObserved(net.FindState("B=0"));
+  net.RemoveArc(&b, &net["C"]);
+  b.DeleteAllStates();
+  b.AddState("0");
+  b.AddState("1");
+  net.SetTable("B", {{0.9, 0.1}, {0.2, 0.8}});
+  CHECK(net.IsConnected(&b));
+  CHECK(IsNear(net.ComputeConditional(net.Query("p(B)")), {0.55, 0.45}));
+  net.ClearArcs();
+  CHECK(b.GetParents().empty());
+  CHECK(net.GetConnectedCount() == 0);
+}
+
 TEST_CASE_FIXTURE(CTwoVariables, "Simulation draws each column from its marginal alone") {
   const CRandomSeedOverride seed(1);
   CCaseTable table(net.Variables("A,B"));

@@ -1,6 +1,7 @@
 #include "bayesnet/model/potential.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -109,6 +110,9 @@ TEST_CASE("The algebra at its edges") {
   CHECK(after([&](CPotential& p) { p.SumOut("A"); }) == "()");
   CHECK(after([&](CPotential& p) { p.Normalize(0); }) == "A (1,3)");
   CHECK(after([&](CPotential& p) { p.Normalize(2); }) == "A (0.5,1.5)");
+  CPotential infinite = Table({{"A"}, {2}}, {HUGE_VAL, 1});
+  infinite.Normalize(1);
+  CHECK(infinite.GetValues().ToString() == "(inf,1)");
 }
 
 TEST_CASE("Combining gives a shared ordinary variable one state for both potentials") {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <initializer_list>
 
 #include "bayesnet/model/numeric/arrays.h"
 #include "bayesnet/model/numeric/functions.h"
@@ -152,6 +153,16 @@ TEST_CASE(
   CDoubleVector normalized = vector;
   normalized.NormalizeTo(1);
   CHECK(normalized.Equals(vector));
+}
+
+TEST_CASE("Elements whose sum is not finite are left as a zero sum leaves them") {
+  constexpr double kInf = HUGE_VAL;
+  for (const CDoubleVector& vector : std::initializer_list<CDoubleVector>{
+           {kInf, 1}, {1, -kInf}, {kInf, kInf}, {kInf, -kInf}, {NAN, 1}}) {
+    CDoubleVector normalized = vector;
+    normalized.NormalizeTo(1);
+    CHECK(normalized.ToString() == vector.ToString());
+  }
 }
 
 TEST_CASE("Searches in a vector find the first index that qualifies") {
