@@ -218,11 +218,17 @@ class CQuickWindow : public CBrowserWindow {
   }
 
   // Dispatches until the load is over and every wait after it has passed. False when painting
-  // stayed held too long after `began`, or the load did not end.
+  // stayed held too long after its page began, at `began` or at a load that Unblock asked for, or
+  // when the load did not end.
   bool Settle(Clock::time_point began) {
     bool painting_kept = true;
+    size_t loads = Navigations().size();
     for (Clock::time_point quiet_since = began;;) {
       const Clock::time_point now = Clock::now();
+      if (Navigations().size() != loads) {
+        loads = Navigations().size();
+        began = now;
+      }
       if (IsPaintingHeld() && now - began > kPageWait + kPaintingSlack) painting_kept = false;
       if (IsLoading()) quiet_since = now;
       // Complete, or blocked: nothing more is to come.
