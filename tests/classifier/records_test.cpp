@@ -34,15 +34,16 @@ std::string DrawnText(CMersenneTwister& random) {
                                         "!include other.txt",
                                         "!include missing.txt",
                                         "\xE9",
-                                        std::string(1, '\0'),
-                                        std::string(5000, 'y')};
+                                        std::string(1, '\0')};
   std::string text;
   for (int count = random.RandomInt(0, 24); count > 0; --count) {
-    const int piece = random.RandomInt(0, std::size(kPieces));
-    if (piece == std::ssize(kPieces)) {
-      text += static_cast<char>(random.RandomInt(0, 255));
-    } else if (piece < std::ssize(kPieces) - 1 || random.RandomInt(0, 9) == 0) {
+    const int piece = random.RandomInt(0, std::ssize(kPieces));
+    if (piece < std::ssize(kPieces)) {
       text += kPieces[piece];
+    } else if (random.RandomInt(0, 19) > 0) {
+      text += static_cast<char>(random.RandomInt(0, 255));
+    } else {
+      text.append(5000, 'y');  // Longer than a line is kept.
     }
   }
   return text;
