@@ -336,7 +336,8 @@ class CBayesNetModel {
   void SetParametersFromCounts(Origin origin, Fill fill = Fill::kMissing);
 
   // Drops the derived probabilities, estimates the missing ones from the observations, and gives
-  // starting values to the rest. False when the observations have columns but no rows.
+  // starting values to the rest. False, and the tables as they were, when the observations have
+  // columns but no rows.
   bool Learn(CLearnOptions options = {}, const CTierList* tiers = nullptr);
   bool LearnUsingTiers(CLearnOptions options, UseTiers use_tiers);
 

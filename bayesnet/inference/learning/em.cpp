@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "bayesnet/inference/learning/em_case.h"
+#include "bayesnet/inference/learning/stored_probabilities.h"
 #include "bayesnet/inference/learning/structure_learner.h"
 #include "bayesnet/model/model.h"
 #include "bayesnet/model/numeric/functions.h"
@@ -73,33 +74,6 @@ std::optional<double> ScoreIteration(CBayesNetModel& model, int iteration) {
                      *score);
   return score;
 }
-
-// Every probability stored in a model, to be put back with its origin and in its order.
-class CStoredProbabilitiesCopy {
- public:
-  explicit CStoredProbabilitiesCopy(const CBayesNetModel& model) {
-    for (const CVariableList* variables :
-         {&model.GetConnectedVariables(), &model.GetUnconnectedVariables()}) {
-      for (CVariable* variable : *variables) {
-        const auto entries = variable->GetProbabilityEntries();
-        copies_.push_back({variable, {entries.begin(), entries.end()}});
-      }
-    }
-  }
-
-  void Restore() const {
-    for (const auto& [variable, entries] : copies_) {
-      variable->RemoveAllProbabilityEntries();
-      for (const CProbabilityEntry& entry : entries) {
-        variable->SetProbabilityEntry(entry.GetValue(), entry.GetKey(),
-                                      {entry.GetOrigin(), kFromCaller.tag});
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<CVariable*, std::vector<CProbabilityEntry>>> copies_;
-};
 
 CVariableList HiddenVariables(const CBayesNetModel& model, const CEMCaseList& cases) {
   CVariableList hidden;
