@@ -79,7 +79,10 @@ struct CLearnOptions {
 
 struct CEMResult {
   double score;
-  bool needs_retry = false;  // The score decreased; `score` is the one before that.
+  // Of the observed values of the records, which EM cannot lower: when it fell, both are the ones
+  // before that.
+  double observed_log_likelihood = 0;
+  bool needs_retry = false;
 };
 
 // One Bayesian network, with the data that it learns from. It owns its variables. Inference and
@@ -354,11 +357,14 @@ class CBayesNetModel {
   // EM (learning/em.cpp, learning/em_sketch.cpp)
 
   // One run from the present parameters. Nothing without an expected table, or when inference or
-  // the score of an iteration fails.
+  // the score of an iteration fails. A fall in the likelihood of the observed values ends the run
+  // with a retry.
   std::optional<CEMResult> RunEM(std::vector<CEMCase> cases, const CVariableList& hidden);
 
-  // Keeps the best of so many runs from random parameters. If any record is incomplete, estimates
-  // replace the explicit probabilities too. False, and those stay, when every run failed.
+  // Keeps the run that leaves the observed values most likely: the first starts from the present
+  // parameters, the others from random ones. A run that keeps falling is given up, as a failure. If
+  // any record is incomplete, estimates replace the explicit probabilities too. False, and the
+  // tables and the expected table as they were, when every run failed.
   bool RunEMWithRestarts(int restart_count);
 
   // Both only log their iterations, and give a log likelihood of 0. The second simulates records.
