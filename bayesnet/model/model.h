@@ -363,8 +363,9 @@ class CBayesNetModel {
 
   // Keeps the run that leaves the observed values most likely: the first starts from the present
   // parameters, the others from random ones. A run that keeps falling is given up, as a failure. If
-  // any record is incomplete, estimates replace the explicit probabilities too. False, and the
-  // tables and the expected table as they were, when every run failed.
+  // any record is incomplete, estimates replace the explicit probabilities too. The tables and the
+  // expected table stay as they were when no run leaves the observed values as likely as they do,
+  // and when every run failed, which gives false.
   bool RunEMWithRestarts(int restart_count);
 
   // Both only log their iterations, and give a log likelihood of 0. The second simulates records.

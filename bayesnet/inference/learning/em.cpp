@@ -122,29 +122,33 @@ std::optional<CEMResult> RunRestart(CBayesNetModel& model, const CEMCaseList& ca
   return std::nullopt;
 }
 
+struct CRestartsOutcome {
+  int failures = 0;
+  std::optional<double> best_likelihood;  // Nothing when none succeeded.
+};
+
 // Leaves the case table with the expected table of the best restart, or an empty one when none
-// succeeded. False when there were restarts and every one failed. The first starts from the
-// present parameters, so that no result leaves the records less likely than they were.
-bool RunRestarts(CBayesNetModel& model, const CEMCaseList& cases, const CVariableList& hidden,
-                 int restart_count) {
+// succeeded. The first starts from the present parameters.
+CRestartsOutcome RunRestarts(CBayesNetModel& model, const CEMCaseList& cases,
+                             const CVariableList& hidden, int restart_count) {
   CCaseTable& table = *model.GetCaseTable();
   table.ResetExpectedTable();
   CCaseTable best_table = table;
-  std::optional<double> best_likelihood;
-  int failures = 0;
+  CRestartsOutcome outcome;
   for (int restart = 1; restart <= restart_count; ++restart) {
     GetLogger().Printf(kProgressLevel, "EM: RESTART=%d", restart);
     const auto result =
         RunRestart(model, cases, hidden, restart == 1 ? Start::kPresent : Start::kRandom);
     if (!result) {
-      ++failures;
-    } else if (!best_likelihood || result->observed_log_likelihood > *best_likelihood) {
-      best_likelihood = result->observed_log_likelihood;
+      ++outcome.failures;
+    } else if (!outcome.best_likelihood ||
+               result->observed_log_likelihood > *outcome.best_likelihood) {
+      outcome.best_likelihood = result->observed_log_likelihood;
       best_table.CopyIfSameColumns(table);
     }
   }
   table.Copy(best_table);
-  return failures < restart_count || restart_count == 0;
+  return outcome;
 }
 
 }  // namespace
@@ -193,11 +197,17 @@ bool CBayesNetModel::RunEMWithRestarts(int restart_count) {
 
   const CVariableList hidden = HiddenVariables(*this, cases);
   const CStoredProbabilitiesCopy before(*this);
-  const bool has_run = RunRestarts(*this, cases, hidden, restart_count);
-  if (has_run) {
+  const auto present_likelihood = ObservedLogLikelihood(*this, *case_table_);
+  const CRestartsOutcome outcome = RunRestarts(*this, cases, hidden, restart_count);
+  const bool has_run = outcome.failures < restart_count || restart_count == 0;
+  // A run from random parameters may stop short of the present ones, and the run from these fail.
+  const bool is_worse = present_likelihood && outcome.best_likelihood &&
+                        HasFallen(*outcome.best_likelihood, *present_likelihood);
+  if (has_run && !is_worse) {
     Maximize(*this, hidden);
     SetRandomParameters();
   } else {
+    if (is_worse) GetLogger().Write(kProgressLevel, "EM: No restart beats the present tables");
     before.Restore();
     case_table_->Copy(table_before);
   }
