@@ -13,7 +13,7 @@
 #include "bayesnet/inference/engines/gibbs_sampler.h"
 #include "bayesnet/inference/engines/hetero_variable_elimination.h"
 #include "bayesnet/inference/engines/variable_elimination.h"
-#include "tests/bayesnet/network.h"
+#include "tests/bayesnet/inference/engines/random_network.h"
 #include "tests/support/test.h"
 #include "util/mersenne_twister.h"
 
@@ -162,6 +162,41 @@ TEST_CASE_TEMPLATE("Evidence too unlikely for plain products still gives a poste
     }
     net.SetEvidence(net.States("B=1,C=1"));
     CHECK(IsClose(PosteriorBy<Engine>(net, "A"), {0.2, 0.8}, 0));
+  }
+}
+
+TEST_CASE_TEMPLATE(
+    "A likelihood too small for plain products, the same for every state, changes nothing", Engine,
+    CVariableElimination, CHeteroVariableElimination) {
+  // Functional variables among them, whose factors are then combined in logarithms too.
+  for (uint32_t seed = 0; seed < 100; ++seed) {
+    CAPTURE(seed);
+    CRandomNetwork net(seed, {.with_functions = true, .with_zeros = seed % 3 == 0});
+    const CVariableList query = net.DrawEvidenceAndQuery();
+    if (query.empty()) continue;
+    CPotential expected = net.Enumerate(query).table;
+    expected.Normalize(1);
+
+    CVariable& parent = *net.GetConnectedVariables()[seed % net.GetConnectedVariables().size()];
+    for (int i = 0; i < 3; ++i) {
+      CVariable& child = net.Add(FormatText("U%d", i));
+      net.AddArc(&parent, &child);
+      for (const CProbabilityQuery& row : child.GetFamily().EnumerateParentConfigurations()) {
+        net.SetConditionalProbabilities({1 - 1e-300, 1e-300}, row, kFromCaller);
+      }
+      child.SetEvidenceState(child.FindStateByIndex(1));
+    }
+    const auto result = Engine(net).GetJoint(query);
+    if (expected.Sum() == 0) {
+      CHECK_FALSE(result);
+      continue;
+    }
+    CHECK(result.has_value());
+    if (!result) continue;
+    CPotential ordered(CTableShape::Of(query));
+    for (int i = 0; i < ordered.GetEntryCount(); ++i) ordered.SetValueAt(i, 1);
+    ordered.Multiply(*result);
+    CHECK(IsNear(ordered.GetValues(), expected.GetValues(), 1e-9));
   }
 }
 
