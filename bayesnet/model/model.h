@@ -79,7 +79,10 @@ struct CLearnOptions {
 
 struct CEMResult {
   double score;
-  bool needs_retry = false;  // The score decreased; `score` is the one before that.
+  // Of the observed values of the records, which EM cannot lower: when it fell, both are the ones
+  // before that.
+  double observed_log_likelihood = 0;
+  bool needs_retry = false;
 };
 
 // One Bayesian network, with the data that it learns from. It owns its variables. Inference and
@@ -336,7 +339,8 @@ class CBayesNetModel {
   void SetParametersFromCounts(Origin origin, Fill fill = Fill::kMissing);
 
   // Drops the derived probabilities, estimates the missing ones from the observations, and gives
-  // starting values to the rest. False when the observations have columns but no rows.
+  // starting values to the rest. False, and the tables as they were, when the observations have
+  // columns but no rows.
   bool Learn(CLearnOptions options = {}, const CTierList* tiers = nullptr);
   bool LearnUsingTiers(CLearnOptions options, UseTiers use_tiers);
 
@@ -353,11 +357,15 @@ class CBayesNetModel {
   // EM (learning/em.cpp, learning/em_sketch.cpp)
 
   // One run from the present parameters. Nothing without an expected table, or when inference or
-  // the score of an iteration fails.
+  // the score of an iteration fails. A fall in the likelihood of the observed values ends the run
+  // with a retry.
   std::optional<CEMResult> RunEM(std::vector<CEMCase> cases, const CVariableList& hidden);
 
-  // Keeps the best of so many runs from random parameters. If any record is incomplete, estimates
-  // replace the explicit probabilities too. False, and those stay, when every run failed.
+  // Keeps the run that leaves the observed values most likely: the first starts from the present
+  // parameters, the others from random ones. A run that keeps falling is given up, as a failure. If
+  // any record is incomplete, estimates replace the explicit probabilities too. The tables and the
+  // expected table stay as they were when no run leaves the observed values as likely as they do,
+  // and when every run failed, which gives false.
   bool RunEMWithRestarts(int restart_count);
 
   // Both only log their iterations, and give a log likelihood of 0. The second simulates records.

@@ -73,8 +73,17 @@ class CPotential {
   double GetValue(const CIntArray& configuration) const;
   CDoubleVector GetValues() const { return CDoubleVector(entries_); }
   long double Sum() const;
+  double Largest() const;  // Minus infinity without entries.
   void SetValueAt(int index, double value);
   void SetValue(const CIntArray& configuration, double value);
+
+  // Logarithms. A potential may hold the natural logarithms of its values instead, which no
+  // product or sum underflows; the algebra below then works on them as such. A product with a
+  // potential of values takes their logarithms first.
+
+  bool HoldsLogarithms() const { return holds_logarithms_; }
+  void TakeLogarithms();                     // Nothing when it holds them already.
+  void TakeExponentials(double offset = 0);  // Each value becomes exp(logarithm - offset).
 
   // Algebra. New variables come after this potential's own, in the other's order.
 
@@ -109,12 +118,14 @@ class CPotential {
   int StrideOf(int position) const;
   CTableShape ShapeWithout(int position) const;
   void MergeContributions(const CVariable& variable);
+  void StartInFormOf(const CPotential& other);  // For a table of zeros fresh from Init.
 
   static std::vector<double> ZeroEntries(const CTableShape& shape);
 
   CTableShape shape_;
   std::vector<double> entries_;
   LabelCallback labels_ = DefaultStateLabel;
+  bool holds_logarithms_ = false;
 };
 
 class CPotentialList : public CValueList<CPotential> {

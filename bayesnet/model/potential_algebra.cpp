@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <span>
 #include <stdexcept>
@@ -36,8 +37,39 @@ std::vector<int64_t> Offsets(std::span<const Axis> axes) {
   return offsets;
 }
 
+constexpr double kLogOfZero = -std::numeric_limits<double>::infinity();
+
+// A sum of values, or of the values whose logarithms are added, then given as a logarithm.
+class CEntrySum {
+ public:
+  explicit CEntrySum(bool of_logarithms) : of_logarithms_(of_logarithms) {}
+
+  void Add(double entry) {
+    if (!of_logarithms_) {
+      sum_ += entry;
+    } else if (entry > largest_) {
+      // Scaled by the largest logarithm so far, which keeps the sum near 1.
+      sum_ = sum_ * std::exp(static_cast<long double>(largest_ - entry)) + 1;
+      largest_ = entry;
+    } else if (entry != kLogOfZero) {
+      sum_ += std::exp(static_cast<long double>(entry - largest_));
+    }
+  }
+
+  double Total() const {
+    if (!of_logarithms_) return static_cast<double>(sum_);
+    return sum_ == 0 ? kLogOfZero : largest_ + static_cast<double>(std::log(sum_));
+  }
+
+ private:
+  bool of_logarithms_;
+  long double sum_ = 0;
+  double largest_ = kLogOfZero;
+};
+
 // Splits the axes into an inner and an outer half. Two short lists of offsets then lead to every
-// entry of the factor, and no configuration is ever built.
+// entry of the factor, and no configuration is ever built. Logarithms are added instead.
+template <bool kOfLogarithms>
 void MultiplyAlongAxes(std::span<double> product, std::span<const Axis> axes,
                        std::span<const double> factor) {
   size_t inner_axes = 0;
@@ -50,7 +82,11 @@ void MultiplyAlongAxes(std::span<double> product, std::span<const Axis> axes,
   for (const int64_t outer : Offsets(axes.subspan(inner_axes))) {
     for (const int64_t inner : inner_offsets) {
       const int64_t offset = outer + inner;
-      *entry++ *= offset < 0 ? 0 : factor[static_cast<size_t>(offset)];
+      if constexpr (kOfLogarithms) {
+        *entry++ += offset < 0 ? kLogOfZero : factor[static_cast<size_t>(offset)];
+      } else {
+        *entry++ *= offset < 0 ? 0 : factor[static_cast<size_t>(offset)];
+      }
     }
   }
 }
@@ -99,6 +135,28 @@ long double CPotential::Sum() const {
   return std::accumulate(entries_.begin(), entries_.end(), 0.0L);
 }
 
+double CPotential::Largest() const {
+  return std::accumulate(entries_.begin(), entries_.end(), kLogOfZero,
+                         [](double a, double b) { return std::max(a, b); });
+}
+
+void CPotential::TakeLogarithms() {
+  if (holds_logarithms_) return;
+  for (double& entry : entries_) entry = std::log(entry);
+  holds_logarithms_ = true;
+}
+
+void CPotential::StartInFormOf(const CPotential& other) {
+  holds_logarithms_ = other.holds_logarithms_;
+  if (holds_logarithms_) std::ranges::fill(entries_, kLogOfZero);
+}
+
+void CPotential::TakeExponentials(double offset) {
+  if (!holds_logarithms_) return;
+  for (double& entry : entries_) entry = entry == kLogOfZero ? 0 : std::exp(entry - offset);
+  holds_logarithms_ = false;
+}
+
 void CPotential::Normalize(double total) {
   const long double sum = Sum();
   if (total == 0 || sum == 0 || !std::isfinite(sum)) return;
@@ -109,6 +167,7 @@ void CPotential::SumOut(std::string_view name) {
   const int position = FindVariable(name);
   if (position == kNotFound) return;
   CPotential result(ShapeWithout(position), labels_);
+  result.StartInFormOf(*this);
 
   if (!entries_.empty() && !result.IsEmpty()) {
     const size_t stride = StrideOf(position);
@@ -116,9 +175,9 @@ void CPotential::SumOut(std::string_view name) {
     auto target = result.entries_.begin();
     for (size_t start = 0; start < entries_.size(); start += block) {
       for (size_t first = start; first < start + stride; ++first) {
-        long double sum = 0;
-        for (size_t i = first; i < start + block; i += stride) sum += entries_[i];
-        *target++ = static_cast<double>(sum);
+        CEntrySum sum(holds_logarithms_);
+        for (size_t i = first; i < start + block; i += stride) sum.Add(entries_[i]);
+        *target++ = sum.Total();
       }
     }
   }
@@ -144,6 +203,12 @@ void CPotential::MultiplyByVariable(const CPotential& other, std::string_view na
 }
 
 void CPotential::ExtendMultiply(const CPotential& other, const CIntArray& positions) {
+  if (other.holds_logarithms_ && !holds_logarithms_) TakeLogarithms();
+  if (holds_logarithms_ && !other.holds_logarithms_) {
+    CPotential logarithms = other;
+    logarithms.TakeLogarithms();
+    return ExtendMultiply(logarithms, positions);
+  }
   CTableShape shape = shape_;
   CIntArray places;  // Where each of the other's variables stands in the product.
   for (int i = 0; i < other.GetVariableCount(); ++i) {
@@ -154,6 +219,7 @@ void CPotential::ExtendMultiply(const CPotential& other, const CIntArray& positi
     shape.cardinalities.push_back(other.shape_.cardinalities[i]);
   }
   CPotential product(std::move(shape), labels_);
+  product.StartInFormOf(*this);
 
   if (!entries_.empty() && !other.entries_.empty()) {
     std::vector<Axis> axes;
@@ -164,7 +230,11 @@ void CPotential::ExtendMultiply(const CPotential& other, const CIntArray& positi
       axes[places[i]].factor_states = other.GetCardinality(i);
     }
     Tile(entries_, product.entries_);
-    MultiplyAlongAxes(product.entries_, axes, other.entries_);
+    if (holds_logarithms_) {
+      MultiplyAlongAxes<true>(product.entries_, axes, other.entries_);
+    } else {
+      MultiplyAlongAxes<false>(product.entries_, axes, other.entries_);
+    }
   }
   *this = std::move(product);
 }
@@ -197,6 +267,7 @@ void CPotential::MergeContributions(const CVariable& variable) {
   const int first = FindVariable(variable.GetName());
   const int second = LastPositionOf(shape_.names, variable.GetName());
   CPotential merged(ShapeWithout(second), labels_);
+  merged.StartInFormOf(*this);
 
   if (!entries_.empty()) {
     const int first_stride = StrideOf(first);
@@ -209,11 +280,11 @@ void CPotential::MergeContributions(const CVariable& variable) {
       const int value = index / first_stride % first_states;
       const int below = index % second_stride;
       const int origin = (index - below) * second_states + below - value * first_stride;
-      long double sum = 0;
+      CEntrySum sum(holds_logarithms_);
       for (const auto& [a, b] : tables[value]) {
-        sum += entries_[origin + a->GetIndex() * first_stride + b->GetIndex() * second_stride];
+        sum.Add(entries_[origin + a->GetIndex() * first_stride + b->GetIndex() * second_stride]);
       }
-      merged.entries_[index] = static_cast<double>(sum);
+      merged.entries_[index] = sum.Total();
     }
   }
   *this = std::move(merged);

@@ -3,6 +3,7 @@
 // blank.
 
 #include <algorithm>
+#include <utility>
 
 #include "classifier/page_document.h"
 #include "platform/code_page.h"
@@ -91,29 +92,46 @@ CStringList MarkedTokens(CBracketTokenizer& tokenizer, std::string_view text) {
   return tokens;
 }
 
-// Pieces written as plain words, quoted text and comments, by turns and a blank apart, come back
-// as those tokens.
+// Pieces written as plain words, quoted text and comments, by turns, come back as those tokens. A
+// piece of odd length follows the one before without a blank: a word then runs on into it, and
+// what a closing mark ends runs into nothing. A backslash in quoted text escapes a quote.
 void CheckCommentMarks(const CStringList& pieces) {
-  CStringList written;
+  std::string written;
   CStringList expected;
+  bool is_word_open = false;  // The last piece was a word, which the next may run on from.
   for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string text;
+    std::string token;
     if (i % 3 == 0) {
-      std::string word = Without(pieces[i], " ,\"/");
-      if (word.empty()) continue;
-      written.push_back(word);
-      expected.push_back(std::move(word));
+      text = Without(pieces[i], " ,\"/");
+      if (text.empty()) continue;
+      token = text;
     } else if (i % 3 == 1) {
-      const std::string quoted = Without(pieces[i], "\"\\");
-      written.push_back('"' + quoted + '"');
-      expected.push_back("Q" + quoted);
+      std::string quoted;
+      for (const char c : Without(pieces[i], "\""))
+        quoted += c == '\\' ? "\\\"" : std::string(1, c);
+      text = '"' + quoted + '"';
+      token = "Q" + quoted;
     } else {
       const std::string comment = Without(pieces[i], "*");
-      written.push_back(std::string(g_CommentStart) + comment + std::string(g_CommentEnd));
-      expected.push_back("C" + comment);
+      text = std::string(g_CommentStart) + comment + std::string(g_CommentEnd);
+      token = "C" + comment;
     }
+    // After a backslash a quote would not open.
+    const bool runs_on = pieces[i].size() % 2 == 1 && !written.empty() &&
+                         !(is_word_open && written.back() == '\\' && i % 3 == 1);
+    if (!runs_on && !written.empty()) written += ' ';
+    written += text;
+    if (runs_on && is_word_open) {
+      const std::string word = std::exchange(expected.back(), {});
+      expected.back() = i % 3 == 0 ? word + token : token.substr(0, 1) + word + token.substr(1);
+    } else {
+      expected.push_back(std::move(token));
+    }
+    is_word_open = i % 3 == 0;
   }
   CCommentTokenizer tokenizer(" ,");
-  Require(MarkedTokens(tokenizer, JoinWithChar(written, ' ')) == expected);
+  Require(MarkedTokens(tokenizer, written) == expected);
 }
 
 // Pieces written as plain words, groups and groups within groups, by turns and a blank apart, come

@@ -2,6 +2,9 @@
 // the same, and each entry matches the addresses that it names. Whatever lines a hand-edited file
 // holds, the list that loads from them has no empty entry, which would match every address.
 
+#include <algorithm>
+#include <cctype>
+
 #include "addin/settings_file.h"
 #include "addin/url_list.h"
 #include "tests/fuzz/fuzz_target.h"
@@ -31,6 +34,13 @@ bool StartsWithScheme(std::string_view text) {
   return true;
 }
 
+std::string AsciiUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
 // The address that a typed text names: as typed when it has a scheme, which the entry keeps.
 std::string AddressOf(std::string_view typed) {
   const std::string_view address = Trimmed(typed);
@@ -54,26 +64,58 @@ void CheckTyped(const CStringList& lines) {
   CUrlList loaded("BlackList");
   loaded.Load();
   Require(loaded.Entries() == saved.Entries());
-  for (const std::string& entry : loaded.Entries()) {
-    Require(loaded.Matches(entry) && loaded.Matches(entry + "/page"));
-  }
   for (const std::string& address : addresses) {
     // The file writes a line break as a blank, and no browser gives an address with one.
-    if (AsIniLine(address) == address) Require(loaded.Matches(address));
+    if (AsIniLine(address) != address) continue;
+    Require(loaded.Matches(address));
+    // Neither the case of the letters nor a user and password in front of the host count.
+    Require(loaded.Matches(AsciiUpper(address)));
+    const size_t host = address.find("://") + 3;
+    Require(loaded.Matches(address.substr(0, host) + "someone:secret@" + address.substr(host)));
+  }
+  // An entry starts the addresses that it names, and does not merely stand in them.
+  for (const std::string& entry : loaded.Entries()) {
+    CUrlList alone("WhiteList");
+    Require(alone.Save({{entry}}));
+    Require(alone.Matches(entry + "/page") && !alone.Matches("x" + entry));
   }
 }
 
-// Each line stands as it is, under its own digest, and as its digest alone.
+// Letters, digits and marks that no settings file treats in a way of its own.
+bool IsPlain(std::string_view line) {
+  constexpr std::string_view kMarks = "./:-_~?&%#+";
+  return !line.empty() && std::ranges::all_of(line, [&](unsigned char c) {
+    return (c < 128 && std::isalnum(c)) || kMarks.find(static_cast<char>(c)) != kMarks.npos;
+  });
+}
+
+// Whether the entries are some of the lines, in their order.
+bool IsTakenFrom(const CStringList& entries, const CStringList& lines) {
+  auto line = lines.begin();
+  for (const std::string& entry : entries) {
+    line = std::find(line, lines.end(), entry);
+    if (line == lines.end()) return false;
+    ++line;
+  }
+  return true;
+}
+
+// Each line stands as it is, under its own digest, and as its digest alone. Only the second form
+// makes an entry: when every line is plain, each line is an entry, in order.
 void CheckHandEdited(const CStringList& lines) {
   CStringList file;
   for (const std::string& line : lines) {
     file.insert(file.end(), {line, SettingsDigest(line) + "=" + line, SettingsDigest(line)});
   }
+  CStringList plain = lines;
+  std::erase(plain, "");
+  const bool is_plain = std::ranges::all_of(plain, IsPlain);
   for (const char* section : {"WhiteList", "BlackList"}) {
     if (!WriteIniSection(section, file, kSettingsFile)) return;  // Too long for a section.
     CUrlList loaded(section);
     loaded.Load();
-    for (const std::string& entry : loaded.Entries()) Require(!entry.empty());
+    Require(IsTakenFrom(loaded.Entries(), lines));
+    if (is_plain) Require(loaded.Entries() == plain);
   }
 }
 

@@ -1,7 +1,10 @@
 #include "bayesnet/inference/engines/gibbs_sampler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "bayesnet/model/engine_settings.h"
 #include "bayesnet/model/evidence_scope.h"
@@ -39,6 +42,20 @@ bool IsCurrentStatePossible(const CBayesNetModel& model) {
   return std::ranges::none_of(model.GetConnectedVariables(), [](const CVariable* variable) {
     return CurrentProbability(*variable) == 0.0;
   });
+}
+
+constexpr double kLogOfZero = -std::numeric_limits<double>::infinity();
+
+// The largest weight counts as 1, so that a blanket of many children underflows nothing that
+// counts.
+CDoubleVector ConditionalFromLogWeights(const std::vector<double>& weights) {
+  CDoubleVector conditional(static_cast<int>(weights.size()));
+  const double largest = weights.empty() ? kLogOfZero : std::ranges::max(weights);
+  if (largest == kLogOfZero) return conditional;
+  for (int i = 0; i < conditional.GetCount(); ++i)
+    conditional.Set(i, std::exp(weights[i] - largest));
+  conditional.NormalizeTo(1);
+  return conditional;
 }
 
 void CountCurrentStates(const CVariableList& query, CPotential& counts) {
@@ -103,29 +120,31 @@ std::optional<CDoubleVector> CGibbsSampler::BlanketConditional(const CVariable* 
   const auto blanket = CurrentStates(variable->GetMarkovBlanket());
   if (!blanket) return std::nullopt;
 
-  CDoubleVector conditional(variable->GetStateCount());
+  std::vector<double> weights(variable->GetStateCount(), kLogOfZero);
   for (const CState* state : variable->GetStates()) {
-    const auto weight = BlanketWeight(*state, *blanket);
+    const auto weight = BlanketLogWeight(*state, *blanket);
     if (!weight) return std::nullopt;
-    conditional.Set(state->GetIndex(), *weight);
+    weights[state->GetIndex()] = *weight;
   }
-  conditional.NormalizeTo(1);
-  return conditional;
+  return ConditionalFromLogWeights(weights);
 }
 
-// The probability of the state given its parents, times that of each child's state.
-std::optional<double> CGibbsSampler::BlanketWeight(const CState& state, const CStateList& blanket) {
+// The logarithm of the probability of the state given its parents, times that of each child's
+// state.
+std::optional<double> CGibbsSampler::BlanketLogWeight(const CState& state,
+                                                      const CStateList& blanket) {
   const CProbabilityKey key(&state, blanket);
   const auto known = blanket_weights_.find(key.GetKeyText());
   if (known != blanket_weights_.end()) return known->second;
 
-  auto weight = CurrentProbability(state.GetOwner(), &state);
-  if (!weight) return std::nullopt;
+  const auto probability = CurrentProbability(state.GetOwner(), &state);
+  if (!probability) return std::nullopt;
+  double weight = std::log(*probability);
   for (const CVariable* child : state.GetOwner().GetChildren()) {
     const auto likelihood = CurrentProbability(*child, &state);
     if (!likelihood) return std::nullopt;
-    *weight *= *likelihood;
+    weight += std::log(*likelihood);
   }
-  blanket_weights_.emplace(key.GetKeyText(), *weight);
+  blanket_weights_.emplace(key.GetKeyText(), weight);
   return weight;
 }

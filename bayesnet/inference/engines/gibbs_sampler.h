@@ -24,7 +24,7 @@ class CGibbsSampler : public CInferenceEngine {
 
   CVariableList SampledVariables(const CVariableList& query) const;
   bool Redraw(CVariable& variable, CRandomGenerator& random);
-  std::optional<double> BlanketWeight(const CState& state, const CStateList& blanket);
+  std::optional<double> BlanketLogWeight(const CState& state, const CStateList& blanket);
 
-  std::unordered_map<std::string, double> blanket_weights_;  // By key text.
+  std::unordered_map<std::string, double> blanket_weights_;  // Logarithms, by key text.
 };

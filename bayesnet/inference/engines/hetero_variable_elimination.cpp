@@ -126,6 +126,7 @@ std::optional<CPotential> CHeteroVariableElimination::MakeIdentityFactor(
   for (int i = 0; const CState* outcome : outcomes) {
     identity.SetValue({i++, outcome->GetIndex()}, 1);
   }
+  if (InLogarithms()) identity.TakeLogarithms();
   return identity;
 }
 

@@ -1,5 +1,6 @@
 #include "bayesnet/inference/engines/inference_engine.h"
 
+#include <cmath>
 #include <new>
 #include <string_view>
 #include <unordered_set>
@@ -13,17 +14,43 @@ bool HaveDistinctNames(const CVariableList& variables) {
   return names.size() == variables.size();
 }
 
+// Below this, what the products lost to underflow on the way may count. Every factor is at most 1,
+// so what is lost in one step stays below the smallest double.
+constexpr double kLeastPlainEntry = 0x1p-960;
+
+bool IsTooSmallForPlainProducts(const CPotential& result) {
+  return result.GetEntryCount() > 0 && result.Largest() < kLeastPlainEntry;
+}
+
 }  // namespace
 
 std::optional<CPotential> CInferenceEngine::Infer(const CVariableList& query) {
   try {
     if (!HaveDistinctNames(model_.GetConnectedVariables())) return std::nullopt;
     auto result = Compute(query);
+    if (result && IsTooSmallForPlainProducts(*result)) result = ComputeInLogarithms(query);
     if (result && !query.empty() && result->Sum() == 0) return std::nullopt;
     return result;
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
+}
+
+std::optional<CPotential> CInferenceEngine::ComputeInLogarithms(const CVariableList& query) {
+  in_logarithms_ = true;
+  std::optional<CPotential> result;
+  try {
+    result = Compute(query);
+  } catch (...) {
+    in_logarithms_ = false;
+    throw;
+  }
+  in_logarithms_ = false;
+  if (result) {
+    const double largest = result->Largest();
+    result->TakeExponentials(query.empty() || !std::isfinite(largest) ? 0 : largest);
+  }
+  return result;
 }
 
 std::optional<CDoubleVector> CInferenceEngine::GetPosterior(CVariable* variable) {
@@ -52,5 +79,6 @@ std::optional<CPotential> CInferenceEngine::FamilyFactor(const CVariableFamily& 
   CPotential factor;
   if (!model_.FillPotentialFromTables(family, factor)) return std::nullopt;
   if (!factor.GetDuplicateVariables().empty()) return std::nullopt;
+  if (in_logarithms_) factor.TakeLogarithms();
   return factor;
 }

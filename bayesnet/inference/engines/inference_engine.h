@@ -7,7 +7,9 @@
 // Answers queries from the tables of a model's connected variables and the evidence on them.
 //
 // There is no answer when a table lacks an entry, a product is too large, two of the variables
-// have the same name, or a query that is not empty meets impossible evidence.
+// have the same name, or a query that is not empty meets impossible evidence. Evidence however
+// unlikely is not impossible: a result too small for plain products is computed again in
+// logarithms.
 class CInferenceEngine {
  public:
   CInferenceEngine(const CInferenceEngine&) = delete;
@@ -16,7 +18,8 @@ class CInferenceEngine {
 
   // Proportional to the probability of each configuration of the query together with the
   // evidence. The result orders its variables as it likes, and may hold observed ones with a
-  // single state.
+  // single state. Where those probabilities underflow, the largest entry is 1; for an empty query
+  // the one entry is the nearest double to the probability of the evidence.
   std::optional<CPotential> Infer(const CVariableList& query);
 
   // An observed variable is certain, and needs no inference.
@@ -31,12 +34,17 @@ class CInferenceEngine {
 
   CBayesNetModel& Model() const { return model_; }
 
-  // Nothing when an entry is missing or a parent is listed twice.
+  // Nothing when an entry is missing or a parent is listed twice. In logarithms while the engine
+  // computes in them.
   std::optional<CPotential> FamilyFactor(const CVariableFamily& family) const;
+  bool InLogarithms() const { return in_logarithms_; }
 
  private:
   // May throw std::bad_alloc.
   virtual std::optional<CPotential> Compute(const CVariableList& query) = 0;
 
+  std::optional<CPotential> ComputeInLogarithms(const CVariableList& query);
+
   CBayesNetModel& model_;
+  bool in_logarithms_ = false;
 };

@@ -1,8 +1,10 @@
 // Expectation maximisation: learning a model's tables from records with missing values.
 
+#include <cmath>
 #include <utility>
 
 #include "bayesnet/inference/learning/em_case.h"
+#include "bayesnet/inference/learning/stored_probabilities.h"
 #include "bayesnet/inference/learning/structure_learner.h"
 #include "bayesnet/model/model.h"
 #include "bayesnet/model/numeric/functions.h"
@@ -15,6 +17,7 @@ constexpr int kProgressLevel = 2;
 constexpr int kDumpLevel = 3;
 constexpr int kMostRetries = 10;
 constexpr int kSecondsWorthLogging = 5;
+constexpr double kLikelihoodRounding = 1e-9;
 
 CIntArray StateIndices(const CStateList& states) {
   CIntArray indices;
@@ -64,6 +67,25 @@ void Maximize(CBayesNetModel& model, const CVariableList& hidden) {
   model.SetParametersFromCounts(Origin::kEM);
 }
 
+// The logarithm of the probability of each record's observed values, times its weight. Nothing
+// when one of them cannot be computed.
+std::optional<double> ObservedLogLikelihood(CBayesNetModel& model, const CCaseTable& table) {
+  long double sum = 0;
+  for (int row = 0; const auto record = table.GetRecord(row); ++row) {
+    CStateList observed = table.GetEvidence(*record);
+    if (observed.empty()) continue;
+    const auto probability = model.ComputeJoint(CStateConfiguration(std::move(observed)));
+    if (!probability) return std::nullopt;
+    sum += table.GetWeight(row) * std::log(static_cast<long double>(*probability));
+  }
+  return static_cast<double>(sum);
+}
+
+// By more than rounding can explain.
+bool HasFallen(double new_likelihood, double old_likelihood) {
+  return new_likelihood < old_likelihood - kLikelihoodRounding * (1 + std::abs(old_likelihood));
+}
+
 // Nothing for a model that cannot be scored, which ends the run as a failure.
 std::optional<double> ScoreIteration(CBayesNetModel& model, int iteration) {
   const ScoreType type = kEngineSettings.em_score_type;
@@ -74,33 +96,6 @@ std::optional<double> ScoreIteration(CBayesNetModel& model, int iteration) {
   return score;
 }
 
-// Every probability stored in a model, to be put back with its origin and in its order.
-class CStoredProbabilitiesCopy {
- public:
-  explicit CStoredProbabilitiesCopy(const CBayesNetModel& model) {
-    for (const CVariableList* variables :
-         {&model.GetConnectedVariables(), &model.GetUnconnectedVariables()}) {
-      for (CVariable* variable : *variables) {
-        const auto entries = variable->GetProbabilityEntries();
-        copies_.push_back({variable, {entries.begin(), entries.end()}});
-      }
-    }
-  }
-
-  void Restore() const {
-    for (const auto& [variable, entries] : copies_) {
-      variable->RemoveAllProbabilityEntries();
-      for (const CProbabilityEntry& entry : entries) {
-        variable->SetProbabilityEntry(entry.GetValue(), entry.GetKey(),
-                                      {entry.GetOrigin(), kFromCaller.tag});
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<CVariable*, std::vector<CProbabilityEntry>>> copies_;
-};
-
 CVariableList HiddenVariables(const CBayesNetModel& model, const CEMCaseList& cases) {
   CVariableList hidden;
   for (const CEMCase& em_case : cases) hidden.AppendUnique(em_case.hidden);
@@ -110,38 +105,50 @@ CVariableList HiddenVariables(const CBayesNetModel& model, const CEMCaseList& ca
   return hidden;
 }
 
-// Runs EM from random parameters, and again from new ones for as long as the score decreases.
+enum class Start { kPresent, kRandom };
+
+// Runs EM, and again from new random parameters for as long as the likelihood falls. Nothing when
+// inference or scoring fails, or the likelihood falls every time.
 std::optional<CEMResult> RunRestart(CBayesNetModel& model, const CEMCaseList& cases,
-                                    const CVariableList& hidden) {
-  for (int retries = 0;; ++retries) {
-    model.RemoveProbabilitiesMentioning(hidden, ExplicitEntries::kKeep);
+                                    const CVariableList& hidden, Start start) {
+  for (int retries = 0; retries <= kMostRetries; ++retries) {
+    if (start == Start::kRandom || retries > 0) {
+      model.RemoveProbabilitiesMentioning(hidden, ExplicitEntries::kKeep);
+    }
     model.SetRandomParameters();
     const auto result = model.RunEM(cases, hidden);
-    if (!result || !result->needs_retry || retries == kMostRetries) return result;
+    if (!result || !result->needs_retry) return result;
   }
+  return std::nullopt;
 }
 
+struct CRestartsOutcome {
+  int failures = 0;
+  std::optional<double> best_likelihood;  // Nothing when none succeeded.
+};
+
 // Leaves the case table with the expected table of the best restart, or an empty one when none
-// converged. False when there were restarts and inference or scoring failed in every one.
-bool RunRestarts(CBayesNetModel& model, const CEMCaseList& cases, const CVariableList& hidden,
-                 int restart_count) {
+// succeeded. The first starts from the present parameters.
+CRestartsOutcome RunRestarts(CBayesNetModel& model, const CEMCaseList& cases,
+                             const CVariableList& hidden, int restart_count) {
   CCaseTable& table = *model.GetCaseTable();
   table.ResetExpectedTable();
   CCaseTable best_table = table;
-  std::optional<double> best_score;
-  int failures = 0;
+  CRestartsOutcome outcome;
   for (int restart = 1; restart <= restart_count; ++restart) {
     GetLogger().Printf(kProgressLevel, "EM: RESTART=%d", restart);
-    const auto result = RunRestart(model, cases, hidden);
+    const auto result =
+        RunRestart(model, cases, hidden, restart == 1 ? Start::kPresent : Start::kRandom);
     if (!result) {
-      ++failures;
-    } else if (!result->needs_retry && result->score > best_score) {
-      best_score = result->score;
+      ++outcome.failures;
+    } else if (!outcome.best_likelihood ||
+               result->observed_log_likelihood > *outcome.best_likelihood) {
+      outcome.best_likelihood = result->observed_log_likelihood;
       best_table.CopyIfSameColumns(table);
     }
   }
   table.Copy(best_table);
-  return failures == 0 || failures < restart_count;
+  return outcome;
 }
 
 }  // namespace
@@ -151,6 +158,8 @@ std::optional<CEMResult> CBayesNetModel::RunEM(CEMCaseList cases, const CVariabl
   if (!expected) return std::nullopt;
   DumpJointTable(kDumpLevel);
 
+  auto likelihood = ObservedLogLikelihood(*this, *case_table_);
+  if (!likelihood) return std::nullopt;
   double score = 0;
   for (int iteration = 1; iteration <= kEngineSettings.em_max_iterations; ++iteration) {
     if (!Expect(*this, cases, *expected)) return std::nullopt;
@@ -158,37 +167,49 @@ std::optional<CEMResult> CBayesNetModel::RunEM(CEMCaseList cases, const CVariabl
     DumpJointTable(kDumpLevel);
 
     const auto new_score = ScoreIteration(*this, iteration);
-    if (!new_score) return std::nullopt;
+    const auto new_likelihood = ObservedLogLikelihood(*this, *case_table_);
+    if (!new_score || !new_likelihood) return std::nullopt;
     const double old_score = std::exchange(score, *new_score);
+    // The expected score of the completions may fall as they spread out; this likelihood may not.
+    if (HasFallen(*new_likelihood, *likelihood)) {
+      GetLogger().Write(kProgressLevel, "EM: New log likelihood is descreasing!");
+      return CEMResult{
+          .score = old_score, .observed_log_likelihood = *likelihood, .needs_retry = true};
+    }
+    likelihood = new_likelihood;
     if (iteration == 1) continue;
     if (IsWithinRelativeTolerance(old_score, score, kEngineSettings.em_tolerance)) {
-      return CEMResult{.score = score};
-    }
-    if (score < old_score) {
-      GetLogger().Write(kProgressLevel, "EM: New log likelihood is descreasing!");
-      return CEMResult{.score = old_score, .needs_retry = true};
+      return CEMResult{.score = score, .observed_log_likelihood = *likelihood};
     }
   }
   GetLogger().Printf(kProgressLevel, "EM: Does not converge after %d tries",
                      kEngineSettings.em_max_iterations);
-  return CEMResult{.score = score};
+  return CEMResult{.score = score, .observed_log_likelihood = *likelihood};
 }
 
 bool CBayesNetModel::RunEMWithRestarts(int restart_count) {
   const CStopwatch stopwatch;
   if (!case_table_) return false;
+  const CCaseTable table_before(*case_table_);
   case_table_->DeleteLinkedTable();
   const CEMCaseList cases = CollectEMCases(*case_table_);
   if (cases.empty()) return true;
 
   const CVariableList hidden = HiddenVariables(*this, cases);
   const CStoredProbabilitiesCopy before(*this);
-  const bool has_run = RunRestarts(*this, cases, hidden, restart_count);
-  if (has_run) {
+  const auto present_likelihood = ObservedLogLikelihood(*this, *case_table_);
+  const CRestartsOutcome outcome = RunRestarts(*this, cases, hidden, restart_count);
+  const bool has_run = outcome.failures < restart_count || restart_count == 0;
+  // A run from random parameters may stop short of the present ones, and the run from these fail.
+  const bool is_worse = present_likelihood && outcome.best_likelihood &&
+                        HasFallen(*outcome.best_likelihood, *present_likelihood);
+  if (has_run && !is_worse) {
     Maximize(*this, hidden);
     SetRandomParameters();
   } else {
+    if (is_worse) GetLogger().Write(kProgressLevel, "EM: No restart beats the present tables");
     before.Restore();
+    case_table_->Copy(table_before);
   }
   stopwatch.LogElapsed(kProgressLevel, "EM OBSERVATIONS:", kSecondsWorthLogging);
   return has_run;

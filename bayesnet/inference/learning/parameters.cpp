@@ -1,5 +1,6 @@
 // Filling a model's tables, and learning them from its observations.
 
+#include "bayesnet/inference/learning/stored_probabilities.h"
 #include "bayesnet/model/engine_settings.h"
 #include "bayesnet/model/model.h"
 #include "bayesnet/model/numeric/listed_distribution.h"
@@ -71,6 +72,7 @@ void CBayesNetModel::InitParameters(Fill fill) {
 }
 
 bool CBayesNetModel::Learn(CLearnOptions options, const CTierList* tiers) {
+  const CStoredProbabilitiesCopy before(*this);
   if (options.drop_em_estimates) RemoveProbabilitiesByOrigin(Origin::kEM);
   for (const Origin origin : {Origin::kCounted, Origin::kDerived, Origin::kInitial}) {
     RemoveProbabilitiesByOrigin(origin);
@@ -79,7 +81,10 @@ bool CBayesNetModel::Learn(CLearnOptions options, const CTierList* tiers) {
     if (options.discretize) {
       for (CVariable* variable : connected_) variable->Discretize(observations_);
     }
-    if (!LoadVariablesFromObservations(options.auto_load, tiers, observations_)) return false;
+    if (!LoadVariablesFromObservations(options.auto_load, tiers, observations_)) {
+      before.Restore();
+      return false;
+    }
     SetParametersFromCounts(Origin::kCounted);
   }
   InitParameters();

@@ -94,6 +94,47 @@ TEST_CASE("Products and sums agree with a walk over every configuration") {
   }
 }
 
+TEST_CASE("In logarithms the algebra gives the logarithms of its plain results") {
+  const auto in_logarithms = [](CPotential potential) {
+    potential.TakeLogarithms();
+    return potential;
+  };
+  const auto same = [](CPotential logarithms, const CPotential& plain) {
+    CHECK(logarithms.HoldsLogarithms());
+    logarithms.TakeExponentials();
+    return logarithms.VariablesText() == plain.VariablesText() &&
+           IsNear(logarithms.GetValues(), plain.GetValues(), 1e-9 * plain.Largest());
+  };
+  CMersenneTwister random(2);
+  for (int round = 0; round < 100; ++round) {
+    CPotential a = RandomTable(random);
+    a.SetValueAt(random.RandomInt(0, a.GetEntryCount()), 0);  // Now and then past the end.
+    const CPotential b = RandomTable(random);
+    CPotential plain = a;
+    plain.Multiply(b);
+    CPotential logarithms = in_logarithms(a);
+    logarithms.Multiply(b);  // Taken into logarithms on the way.
+    CHECK(same(logarithms, plain));
+    plain.SumOut(b.GetVariableName(0));
+    logarithms.SumOut(b.GetVariableName(0));
+    CHECK(same(logarithms, plain));
+  }
+
+  CNetwork net("A>X A>Y");
+  net["X"].SetFunctionType(FunctionType::kOr);
+  net["Y"].SetFunctionType(FunctionType::kAnd);
+  CPotentialList plain{Table({{"X", "Y"}, {2, 2}}, {1, 0, 0, 2}), Table({{"A"}, {1}}, {10}),
+                       Table({{"Y", "X"}, {2, 2}}, {0, 3, 5, 0})};
+  CPotentialList logarithms;
+  for (const CPotential& factor : plain) logarithms.push_back(in_logarithms(factor));
+  CHECK(same(logarithms.CombineAll(net), plain.CombineAll(net)));
+
+  CPotential values = Table({{"A"}, {3}}, {0, 1e-300, 2e-300});
+  values.TakeLogarithms();
+  values.TakeExponentials(values.Largest());
+  CHECK(IsNear(values.GetValues(), {0, 0.5, 1}));
+}
+
 TEST_CASE("The algebra at its edges") {
   const CPotential a = Table({{"A"}, {2}}, {1, 3});
   const CPotential bc = Table({{"B", "C"}, {2, 2}}, {1, 2, 3, 4});

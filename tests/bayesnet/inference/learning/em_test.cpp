@@ -138,17 +138,39 @@ TEST_CASE("A failed run leaves every probability of the model as it was, and its
   CHECK(StoredEntries(net) == before);
 }
 
-TEST_CASE("A restart whose score keeps decreasing is given up, and counting has the last word") {
-  // From a lopsided start the completions spread out, which lowers their likelihood every time.
-  const CRandomSeedOverride seed(1);
-  CNetwork net("A>B");
-  Observe(net, ObservationsOf({"$count,A,B", "1,0,0", "1,0,1", "1,1,0", "1,1,1", "4,0,*"}));
+TEST_CASE("EM reaches the likelihood's maximum, whatever the seed") {
+  // The complete records alone give p(A=0) = 50/70, p(B=0|A=0) = 40/50 and p(B=0|A=1) = 10/20.
+  // The maximum shares the 30 others evenly: p(A=0) = 0.65, and then 0.4/0.65 and 0.1/0.35.
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    CAPTURE(seed);
+    const CRandomSeedOverride draws(seed);
+    CNetwork net("A>B");
+    Observe(net, ObservationsOf({"$count,A,B", "40,0,0", "10,0,1", "10,1,0", "10,1,1", "30,*,1"}));
+    const CLogCapture log;
+    CHECK(net.RunEMWithRestarts(1));
+    CHECK(CountLines(log, "EM: New log likelihood is descreasing!") == 0);
+    CHECK(net.GetProbability(net.Key("p(A=0)")) == Approx(0.65).epsilon(1e-3));
+    CHECK(net.GetProbability(net.Key("p(B=0|A=0)")) == Approx(0.4 / 0.65).epsilon(1e-3));
+    CHECK(net.GetProbability(net.Key("p(B=0|A=1)")) == Approx(0.1 / 0.35).epsilon(1e-3));
+    CHECK(net.GetCaseTable()->GetExpectedTable()->GetTotalWeight() == Approx(30));
+  }
+}
+
+TEST_CASE("A restart whose likelihood falls every time is given up, as a failed one") {
+  // The tables of an OR for each parent are counted as plain conditionals, which need not raise
+  // the likelihood: from every start here they lower it.
+  const CRandomSeedOverride seed(20);
+  CNetwork net("P1>X P2>X");
+  net["X"].SetFunctionType(FunctionType::kOr);
+  Observe(net, ObservationsOf({"$count,P1,P2,X", "9,*,1,1", "6,*,1,1", "9,*,1,0", "1,1,1,0",
+                               "8,0,1,1", "7,*,1,0"}));
+  const CStringList before = StoredEntries(net);
   const CLogCapture log;
-  CHECK(net.RunEMWithRestarts(1));
+  CHECK_FALSE(net.RunEMWithRestarts(1));
   CHECK(CountLines(log, "EM: RESTART=") == 1);
   CHECK(CountLines(log, "EM: New log likelihood is descreasing!") == 11);
-  CHECK(net.GetCaseTable()->GetExpectedTable()->IsEmpty());
-  CHECK(net.GetProbability(net.Key("p(B=0|A=0)")) == 0.5);
+  CHECK(StoredEntries(net) == before);
+  CHECK(net.GetCaseTable()->GetExpectedTable() == nullptr);
 }
 
 TEST_CASE("The EM sketch logs two iterations when a simulated record is incomplete") {

@@ -67,9 +67,22 @@ TEST_CASE("Learning from a file replaces the derived values, and those of EM onl
     CHECK(net.LoadObservationsAndLearn({.file_name = "none.txt"}));
     CHECK(Row(net, "p(B|A=0)") == "(0.5,0.5)");
   }
-  SUBCASE("A file without rows fails") {
+  SUBCASE("A file without rows fails, and leaves the tables as they were") {
+    const auto tables = [&] {
+      CStringList rows;
+      for (const char* row : {"p(A)", "p(B|A=0)", "p(B|A=1)", "p(C|B=0)", "p(C|B=1)"}) {
+        rows.push_back(Row(net, row));
+      }
+      for (const Origin origin : {Origin::kExplicit, Origin::kCounted, Origin::kInitial}) {
+        rows.push_back(std::to_string(net.GetProbabilitiesByOrigin(origin).size()));
+      }
+      return rows;
+    };
+    const CStringList before = tables();
     folder.Write("data.txt", "A,B\n");
     CHECK_FALSE(net.LoadObservationsAndLearn({.file_name = "data.txt"}));
+    CHECK(tables() == before);
+    CHECK(net.ComputeJoint(CStateConfiguration(net.States("A=0,B=1"))));
   }
 }
 
