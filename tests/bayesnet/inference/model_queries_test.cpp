@@ -131,16 +131,15 @@ TEST_CASE_FIXTURE(CTwoVariables, "An observation takes the marginal that the tab
   CHECK(net.ComputeJoint(Event("A=1")).value() == doctest::Approx(0.7 * 0.55));
   net.RestoreObservedVariables();
   net.SetTable("A", {{0.9, 0.1}});
+  CHECK(share_of_first_state() == doctest::Approx(0.85).epsilon(0.05));
   net.ObserveStates(net.States("B=0"));
   CHECK(net.ComputeJoint(Event("A=1")).value() == doctest::Approx(0.1 * 0.85));
   net.RestoreObservedVariables();
-  net.SetTable("A", {{0.3, 0.7}});
-  CHECK(share_of_first_state() == doctest::Approx(0.55).epsilon(0.05));
 
   // A marginal given by hand is the administrator's, and stays.
   net.Set("p(B)", {0.5, 0.5});
   net.ReplaceObservations(net.States("B=0"));
-  CHECK(net.ComputeJoint(Event("A=1")).value() == doctest::Approx(0.7 * 0.5));
+  CHECK(net.ComputeJoint(Event("A=1")).value() == doctest::Approx(0.1 * 0.5));
   net.RestoreObservedVariables();
   CHECK(share_of_first_state() == doctest::Approx(0.5).epsilon(0.05));
 }
