@@ -82,8 +82,11 @@ void CBayesNetModel::DumpJointTable(int level) {
 }
 
 // A root's marginal is its table. Any other variable's is computed afresh, since its tables, or
-// those of its ancestors, may have changed since one was stored; only explicit values stay.
+// those of its ancestors, may have changed since one was stored; only explicit values stay. A
+// variable observed already keeps the one of its observation, since a query would give no more
+// than its state.
 void CBayesNetModel::StoreCurrentMarginal(CVariable& variable) {
+  if (variable.IsHardObserved()) return;
   const CProbabilityQuery marginal(&variable);
   if (variable.HasParents()) {
     for (const CProbabilityKey& key : marginal.ExpandTargetStates()) {
