@@ -144,6 +144,17 @@ TEST_CASE_FIXTURE(CTwoVariables, "An observation takes the marginal that the tab
   CHECK(share_of_first_state() == doctest::Approx(0.5).epsilon(0.05));
 }
 
+TEST_CASE_FIXTURE(CTwoVariables, "A variable observed again keeps the marginal of its observation") {
+  net.ObserveStates(net.States("B=0"));
+  net.RemoveProbability(net.Key("p(B=1)"));
+  net.ObserveStates(net.States("B=1"));
+  // Its state alone would have made the marginal (1, 0), and the new state impossible.
+  CHECK(net.GetProbability(net.Key("p(B=0)")) == doctest::Approx(0.55));
+  CHECK_FALSE(net.GetProbability(net.Key("p(B=1)")));
+  const CLogCapture log;
+  CHECK_FALSE(net.ComputeJoint(Event("A=1")));
+}
+
 TEST_CASE_FIXTURE(CTwoVariables, "An observed root stays observed through queries, until it ends") {
   net.Connect("A>C");
   net.SetTable("C", {{0.9, 0.1}, {0.2, 0.8}});
