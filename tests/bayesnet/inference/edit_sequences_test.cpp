@@ -588,8 +588,7 @@ class CEditSequence {
     for (CVariable* variable : net_.GetAllVariables()) {
       const auto known = observed_.find(variable);
       const CState* state = known == observed_.end() ? nullptr : known->second;
-      if (variable->IsHardObserved() != (state != nullptr) ||
-          (state && variable->GetEvidenceState() != state)) {
+      if (state ? variable->GetEvidenceState() != state : variable->IsHardObserved()) {
         return "the observation of " + variable->GetEvidenceText() + " is not as it was made";
       }
     }
