@@ -33,7 +33,7 @@ constexpr int kDefaultSequences = 300;
 constexpr double kExactTolerance = 1e-9;
 // The sampler counts 900 sweeps; it is compared only where every entry it meets is at least this.
 constexpr double kSamplingFloor = 0.05;
-constexpr double kSamplingTolerance = 0.12;
+constexpr double kSamplingTolerance = 0.08;
 constexpr int kMostStates = 3;
 constexpr int kRecordCount = 60;
 
@@ -430,7 +430,14 @@ class CEditSequence {
   CProblem ChangeTable() {
     CVariable* variable = DrawVariable(net_.GetConnectedVariables());
     if (!variable) return {};
-    const std::vector<CProbabilityQuery> rows = RowsOf(*variable);
+    std::vector<CProbabilityQuery> rows = RowsOf(*variable);
+    // Rows without values are the administrator's first concern.
+    if (random_.RandomInt(0, 1) == 0) {
+      std::erase_if(rows, [&](const CProbabilityQuery& row) {
+        return net_.GetConditionalProbabilities(row).is_complete;
+      });
+      if (rows.empty()) rows = RowsOf(*variable);
+    }
     const CProbabilityQuery& row = rows[random_.RandomInt(0, static_cast<int>(rows.size()) - 1)];
     if (random_.RandomInt(0, 5) == 0) {
       const auto keys = row.ExpandTargetStates();
@@ -463,6 +470,7 @@ class CEditSequence {
     last_ = "RemoveArc " + parent->GetName() + ">" + child->GetName();
     if (!net_.RemoveArc(parent, child)) return "an arc that both ends record was refused";
     has_taken_from_graph_ = true;
+    FillMissingRows({child});
     return {};
   }
 
@@ -799,7 +807,7 @@ class CEditSequence {
 
   // What the administrator would give a new arc or state, most of the time.
   void FillMissingRows(const CVariableList& variables) {
-    if (random_.RandomInt(0, 5) == 0) return;
+    if (random_.RandomInt(0, 9) == 0) return;
     for (CVariable* variable : variables) {
       if (!variable->HasStates()) continue;
       for (const CProbabilityQuery& row : RowsOf(*variable)) {
