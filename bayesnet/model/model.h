@@ -154,6 +154,7 @@ class CBayesNetModel {
   bool AddArc(CVariable* parent, CVariable* child, RelationTag tag = nullptr,
               ArcCheck check = ArcCheck::kOn);
   bool AddArcFirst(CVariable* parent, CVariable* child, RelationTag tag = nullptr);
+  // Also takes back a parent that a hard-observed child has set aside.
   bool RemoveArc(CVariable* parent, CVariable* child, RelationTag tag = nullptr);
   void ClearArcs();
 
