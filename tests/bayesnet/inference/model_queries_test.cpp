@@ -144,7 +144,8 @@ TEST_CASE_FIXTURE(CTwoVariables, "An observation takes the marginal that the tab
   CHECK(share_of_first_state() == doctest::Approx(0.5).epsilon(0.05));
 }
 
-TEST_CASE_FIXTURE(CTwoVariables, "A variable observed again keeps the marginal of its observation") {
+TEST_CASE_FIXTURE(CTwoVariables,
+                  "A variable observed again keeps the marginal of its observation") {
   net.ObserveStates(net.States("B=0"));
   net.RemoveProbability(net.Key("p(B=1)"));
   net.ObserveStates(net.States("B=1"));
