@@ -303,8 +303,8 @@ class CBayesNetModel {
   void DumpJointTable(int level);
 
   // Hard evidence: each variable is cut off from its parents, and keeps as its table the marginal
-  // that the tables give now (an explicit one stays). Such evidence outlasts the queries, until
-  // the observation ends.
+  // that the tables give now (an explicit one stays; one observed already keeps its own). Such
+  // evidence outlasts the queries, until the observation ends.
   void ObserveStates(const CStateList& states);
   void ReplaceObservations(const CStateList& states);
 
