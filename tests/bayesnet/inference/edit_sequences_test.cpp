@@ -352,9 +352,7 @@ class CEditSequence {
         return EndOneObservation();
       case 6:
       case 7:
-        last_ = "SetEvidence " + DrawStates(2).ToString();
-        net_.SetEvidence(DrawStates(2));
-        return {};
+        return SetSoftEvidence();
       case 8:
       case 9:
       case 10:
@@ -424,6 +422,13 @@ class CEditSequence {
     chosen->first->SetObserved(nullptr);
     observed_.erase(chosen);
     has_taken_from_graph_ = true;
+    return {};
+  }
+
+  CProblem SetSoftEvidence() {
+    const CStateList states = DrawStates(2);
+    last_ = "SetEvidence " + states.ToString();
+    net_.SetEvidence(states);
     return {};
   }
 
