@@ -22,9 +22,13 @@ bool AreAllAdjacent(const CVariableList& members) {
   return true;
 }
 
-// With the variable itself. Asked of both ends, like adjacency.
+// With the variable itself. Asked of both ends, like adjacency. A hard-observed child that has lost
+// its own children is no longer connected, though its parents still list it, and takes no part.
 CVariableList Neighbours(CVariable& variable, const CBayesNetModel& model) {
   CVariableList neighbours = variable.GetNeighbours();
+  std::erase_if(neighbours, [&](const CVariable* other) {
+    return other != &variable && !model.IsConnected(other);
+  });
   for (CVariable* other : model.GetConnectedVariables()) {
     if (other->IsAdjacent(variable)) neighbours.AddUnique(other);
   }
@@ -66,15 +70,38 @@ bool CJunctionTree::Compile() {
 }
 
 void CJunctionTree::Reset() {
+  Forget();
+  model_.ClearUndirectedLinks();
+  version_ = model_.GetGraphVersion();
+}
+
+// What was built from an earlier graph may name variables that have gone since.
+void CJunctionTree::Forget() {
   order_.clear();
   separators_.clear();
   cliques_.clear();
-  model_.ClearUndirectedLinks();
   is_compiled_ = false;
 }
 
+const CVariableList& CJunctionTree::GetEliminationOrder() const {
+  static const CVariableList kNone;
+  return IsCurrent() ? order_ : kNone;
+}
+
+const std::vector<CClique>& CJunctionTree::GetCliques() const {
+  static const std::vector<CClique> kNone;
+  return IsCurrent() ? cliques_ : kNone;
+}
+
+const std::vector<CSeparator>& CJunctionTree::GetSeparators() const {
+  static const std::vector<CSeparator> kNone;
+  return IsCurrent() ? separators_ : kNone;
+}
+
 bool CJunctionTree::Triangulate() {
+  if (!IsCurrent()) Forget();
   is_compiled_ = false;
+  version_ = model_.GetGraphVersion();
   for (const CVariable* child : model_.GetConnectedVariables()) {
     LinkAll(child->GetParents(), *child);
   }
@@ -146,6 +173,7 @@ bool CJunctionTree::EliminateWaitingRoot() {
 }
 
 void CJunctionTree::BuildCliques() {
+  if (!IsCurrent()) return Forget();
   separators_.clear();
   cliques_.clear();
   CVariableList eliminated;
@@ -172,6 +200,7 @@ void CJunctionTree::DropContainedCliques() {
 }
 
 void CJunctionTree::BuildSeparators() {
+  if (!IsCurrent()) return Forget();
   separators_.clear();
   for (const CClique& clique : cliques_) {
     CVariableList border = clique.variables;
@@ -189,13 +218,13 @@ void CJunctionTree::Dump(int level) const {
   CLogger& logger = GetLogger();
   if (!logger.Wants(level)) return;
   logger.Write(level, "SIMPLICIAL ORDER -");
-  logger.Printf(level, "[%s]", order_.ToString().c_str());
+  logger.Printf(level, "[%s]", GetEliminationOrder().ToString().c_str());
   logger.Write(level, "CLIQUES -");
-  for (const CClique& clique : cliques_) {
+  for (const CClique& clique : GetCliques()) {
     logger.Printf(level, "[%s]", clique.variables.ToString().c_str());
   }
   logger.Write(level, "SEPARATORS -");
-  for (const CSeparator& separator : separators_) {
+  for (const CSeparator& separator : GetSeparators()) {
     logger.Printf(level, "[%s] from [%s] to [%s]", separator.variables.ToString().c_str(),
                   separator.from->variables.ToString().c_str(),
                   separator.to->variables.ToString().c_str());

@@ -19,10 +19,13 @@ struct CSeparator {
 // The clique structure of a model's connected variables. It holds no potentials.
 //
 // Compiling replaces the model's undirected links by those that make its graph moral and chordal,
-// and leaves them there.
+// and leaves them there. The structure is that of the graph as it was then: once the graph changes
+// (`CBayesNetModel::GetGraphVersion`), the tree is no longer compiled and shows nothing, until it
+// is compiled again.
 class CJunctionTree {
  public:
-  explicit CJunctionTree(CBayesNetModel& model) : model_(model) {}
+  explicit CJunctionTree(CBayesNetModel& model)
+      : model_(model), version_(model.GetGraphVersion()) {}
   CJunctionTree(const CJunctionTree&) = delete;
   CJunctionTree& operator=(const CJunctionTree&) = delete;
 
@@ -38,14 +41,16 @@ class CJunctionTree {
   // links does not count as simplicial until it is the last variable left.
   bool IsSimplicial(CVariable* variable, const CVariableList& eliminated) const;
 
-  bool IsCompiled() const { return is_compiled_; }
-  const CVariableList& GetEliminationOrder() const { return order_; }
-  const std::vector<CClique>& GetCliques() const { return cliques_; }
-  const std::vector<CSeparator>& GetSeparators() const { return separators_; }
+  bool IsCompiled() const { return is_compiled_ && IsCurrent(); }
+  const CVariableList& GetEliminationOrder() const;
+  const std::vector<CClique>& GetCliques() const;
+  const std::vector<CSeparator>& GetSeparators() const;
 
   void Dump(int level) const;
 
  private:
+  bool IsCurrent() const { return version_ == model_.GetGraphVersion(); }
+  void Forget();
   CVariableList RemainingVariables() const;
   bool LinkAll(const CVariableList& members, const CVariable& reason);
   bool EliminateSimplicialVariables();
@@ -58,4 +63,5 @@ class CJunctionTree {
   std::vector<CClique> cliques_;
   std::vector<CSeparator> separators_;
   bool is_compiled_ = false;
+  unsigned version_;  // Of the graph that the structure was built from.
 };

@@ -81,8 +81,19 @@ void CBayesNetModel::DumpJointTable(int level) {
   });
 }
 
-void CBayesNetModel::StoreMarginalIfMissing(CVariable& variable) {
+// A root's marginal is its table. Any other variable's is computed afresh, since its tables, or
+// those of its ancestors, may have changed since one was stored; only explicit values stay. A
+// variable observed already keeps the one of its observation, since a query would give no more
+// than its state.
+void CBayesNetModel::StoreCurrentMarginal(CVariable& variable) {
+  if (variable.IsHardObserved()) return;
   const CProbabilityQuery marginal(&variable);
+  if (variable.HasParents()) {
+    for (const CProbabilityKey& key : marginal.ExpandTargetStates()) {
+      const auto entry = GetProbabilityEntry(key);
+      if (entry && !entry->IsExplicit()) RemoveProbability(key);
+    }
+  }
   if (GetConditionalProbabilities(marginal).is_complete) return;
   ComputeConditional(marginal, StoreResult::kYes);
 }
@@ -90,7 +101,7 @@ void CBayesNetModel::StoreMarginalIfMissing(CVariable& variable) {
 // All the marginals are computed before any observation takes effect.
 void CBayesNetModel::ObserveStates(const CStateList& states) {
   for (CVariable* variable : connected_) {
-    if (states.FindStateOf(*variable)) StoreMarginalIfMissing(*variable);
+    if (states.FindStateOf(*variable)) StoreCurrentMarginal(*variable);
   }
   for (CVariable* variable : connected_) {
     if (const CState* state = states.FindStateOf(*variable)) variable->SetObserved(state);

@@ -63,7 +63,7 @@ std::optional<bool> CompareRecord(CBayesNetModel& model, const CCaseTable& table
 
 void CBayesNetModel::SimulateObservations(CCaseTable& table, int record_count) {
   for (CVariable* variable : table.GetColumns()) {
-    if (variable->GetSecondUserValue() == 0) StoreMarginalIfMissing(*variable);
+    if (variable->GetSecondUserValue() == 0) StoreCurrentMarginal(*variable);
   }
 
   const CStopwatch stopwatch;

@@ -31,6 +31,7 @@ void CBayesNetModel::Reset() {
   next_index_ = 0;
   observations_.Clear();
   data_source_ = {};
+  NoteGraphChange();
 }
 
 bool CBayesNetModel::IsModified() const {
@@ -71,6 +72,7 @@ bool CBayesNetModel::RemoveVariable(std::string_view name) {
     if (other->RemoveArcsWith(*variable)) UpdateConnection(other.get());
   }
   if (case_table_) case_table_->RemoveColumn(*variable);
+  if (IsConnected(variable)) NoteGraphChange();
   tiers_.RemoveVariable(variable);
   connected_.RemoveAllOf(removed);
   unconnected_.RemoveAllOf(removed);

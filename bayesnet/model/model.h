@@ -157,11 +157,17 @@ class CBayesNetModel {
   bool AddArc(CVariable* parent, CVariable* child, RelationTag tag = nullptr,
               ArcCheck check = ArcCheck::kOn);
   bool AddArcFirst(CVariable* parent, CVariable* child, RelationTag tag = nullptr);
+  // Also takes back a parent that a hard-observed child has set aside.
   bool RemoveArc(CVariable* parent, CVariable* child, RelationTag tag = nullptr);
   void ClearArcs();
 
   // Moves the variable to the list that its relations call for.
   void UpdateConnection(CVariable* variable);
+
+  // Changes whenever the graph of the connected variables may have changed: an arc, a list, a hard
+  // observation, or a connected variable's states. Links and stored values do not count.
+  unsigned GetGraphVersion() const { return graph_version_; }
+  void NoteGraphChange() { ++graph_version_; }
 
   bool AddUndirectedLink(CVariable* a, CVariable* b);  // False when they are linked already.
   void ClearUndirectedLinks();
@@ -299,14 +305,16 @@ class CBayesNetModel {
                                                  StoreResult store = StoreResult::kNo);
   void DumpJointTable(int level);
 
-  // Hard evidence: each variable is cut off from its parents, and keeps its marginal as its table.
-  // Such evidence outlasts the queries, except on a root.
+  // Hard evidence: each variable is cut off from its parents, and keeps as its table the marginal
+  // that the tables give now (an explicit one stays; one observed already keeps its own). Such
+  // evidence outlasts the queries, until the observation ends.
   void ObserveStates(const CStateList& states);
   void ReplaceObservations(const CStateList& states);
 
   // Simulating and checking records (model_records.cpp)
 
-  // Draws each column on its own from its variable's marginal; the arcs play no part.
+  // Draws each column on its own from its variable's marginal, as the tables give it now; the arcs
+  // play no part.
   void SimulateObservations(CCaseTable& table, int record_count);
 
   // Logs how well each row's other cells predict the target. False unless that is a column of the
@@ -403,7 +411,7 @@ class CBayesNetModel {
 
  private:
   void AddVariablesForColumns(const CObservationTable& table);
-  void StoreMarginalIfMissing(CVariable& variable);
+  void StoreCurrentMarginal(CVariable& variable);
 
   CModelInfo info_;
   std::vector<std::unique_ptr<CVariable>> variables_;
@@ -417,4 +425,5 @@ class CBayesNetModel {
   CTierList tiers_;
   CRandomGenerator random_;
   bool is_modified_ = false;
+  unsigned graph_version_ = 0;
 };

@@ -37,7 +37,8 @@ bool CBayesNetModel::AddArcFirst(CVariable* parent, CVariable* child, RelationTa
 bool CBayesNetModel::RemoveArc(CVariable* parent, CVariable* child, RelationTag tag) {
   SetModified();
   if (!parent || !child) return false;
-  if (!parent->IsChild(*child, tag) || !child->IsParent(*parent, tag)) return false;
+  const bool is_parent = child->IsParent(*parent, tag) || child->IsParentSetAside(*parent, tag);
+  if (!parent->IsChild(*child, tag) || !is_parent) return false;
   parent->RemoveChildRelation(*child, tag);
   child->RemoveParentRelation(*parent, tag);
   UpdateConnection(parent);
@@ -53,10 +54,12 @@ void CBayesNetModel::ClearArcs() {
   }
   unconnected_.insert(unconnected_.end(), connected_.begin(), connected_.end());
   connected_.clear();
+  NoteGraphChange();
 }
 
 void CBayesNetModel::UpdateConnection(CVariable* variable) {
   if (!variable) return;
+  NoteGraphChange();
   if (variable->HasArcs()) {
     MoveToEnd(variable, unconnected_, connected_);
   } else {

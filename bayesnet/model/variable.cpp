@@ -10,6 +10,7 @@ CVariable::CVariable(std::string_view name, int index, CUserValues user_values)
 
 CState& CVariable::AddState(std::string_view name, CState::Interval interval) {
   is_modified_ = true;
+  NoteStatesChange();
   if (const CState* known = FindState(name)) {
     CState& state = *states_[known->GetIndex()];
     state.SetInterval(std::move(interval));
@@ -33,7 +34,12 @@ void CVariable::DeleteAllStates() {
   for (CVariable* holder : holders) {
     holder->RemoveProbabilityEntriesMentioning({this}, ExplicitEntries::kRemove);
   }
+  NoteStatesChange();
   states_.clear();
+}
+
+void CVariable::NoteStatesChange() {
+  if (model_ && model_->IsConnected(this)) model_->NoteGraphChange();
 }
 
 CStateList CVariable::GetStates(StateScope scope) const {
@@ -90,8 +96,10 @@ void CVariable::SetObserved(const CState* state) {
   saved_parents_.insert(saved_parents_.end(), parents_.begin(), parents_.end());
   parents_.clear();
   if (!state) parents_.swap(saved_parents_);
-  is_hard_observed_ = state && (is_hard_observed_ || !saved_parents_.empty());
+  is_hard_observed_ = state != nullptr;
   evidence_ = state;
+  if (!model_) return;
+  model_->NoteGraphChange();
   // The parents that come back may connect the variable again.
-  if (!state && model_) model_->UpdateConnection(this);
+  if (!state) model_->UpdateConnection(this);
 }

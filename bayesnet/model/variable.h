@@ -107,11 +107,12 @@ class CVariable {
 
   // Hard evidence: the variable also has no parents, until null gives them back and, in a model,
   // moves it to the list that its arcs call for. A parent added meanwhile is set aside with the
-  // others. For a root, which has none to set aside, it is the same as ordinary evidence.
+  // others. A root has none to set aside, yet it too keeps the state until null ends it.
   void SetObserved(const CState* state);
   // Stays true when the parents set aside go meanwhile, so that the observation can still end.
   bool IsHardObserved() const { return is_hard_observed_; }
   bool HasParentsSetAside() const { return !saved_parents_.empty(); }
+  CVariableList GetParentsSetAside() const;
 
   // Relations. These change one end only; the model's operations change both.
 
@@ -120,7 +121,7 @@ class CVariable {
   void RemoveChildRelation(const CVariable& child, RelationTag tag = nullptr);
   void AddParentRelation(CVariable& parent, RelationTag tag = nullptr);
   void AddParentRelationFirst(CVariable& parent, RelationTag tag = nullptr);
-  void RemoveParentRelation(const CVariable& parent, RelationTag tag = nullptr);
+  void RemoveParentRelation(const CVariable& parent, RelationTag tag = nullptr);  // Or set aside.
   void AddLink(CVariable& other, RelationTag tag = nullptr);
   void RemoveLinksTo(const CVariable& other);
   bool RemoveArcsWith(const CVariable& other);  // Whatever the tags. True when there were some.
@@ -131,6 +132,7 @@ class CVariable {
   // What the other variable is to this one, through relations with exactly this tag.
 
   bool IsParent(const CVariable& other, RelationTag tag = nullptr) const;
+  bool IsParentSetAside(const CVariable& other, RelationTag tag = nullptr) const;
   bool IsChild(const CVariable& other, RelationTag tag = nullptr) const;
   bool IsLinked(const CVariable& other, RelationTag tag = nullptr) const;
   bool IsAdjacent(const CVariable& other, RelationTag tag = nullptr) const;
@@ -225,6 +227,7 @@ class CVariable {
     is_modified_ = true;
   }
 
+  void NoteStatesChange();
   CRelationList& ParentsToAddTo();
   bool Reaches(const CVariable& goal, RelationTag tag, CRelationList CVariable::*relations,
                CVariable* CRelation::*far_end) const;

@@ -66,8 +66,10 @@ void CVariable::AddParentRelationFirst(CVariable& parent, RelationTag tag) {
   is_modified_ = true;
 }
 
+// Undoes AddParentRelation also while the variable is hard-observed.
 void CVariable::RemoveParentRelation(const CVariable& parent, RelationTag tag) {
-  is_modified_ |= Remove(parents_, &CRelation::from, parent, tag);
+  is_modified_ |= Remove(parents_, &CRelation::from, parent, tag) ||
+                  Remove(saved_parents_, &CRelation::from, parent, tag);
 }
 
 void CVariable::AddLink(CVariable& other, RelationTag tag) {
@@ -106,6 +108,10 @@ void CVariable::ClearAllRelations() {
 
 bool CVariable::IsParent(const CVariable& other, RelationTag tag) const {
   return Has(parents_, &CRelation::from, other, tag);
+}
+
+bool CVariable::IsParentSetAside(const CVariable& other, RelationTag tag) const {
+  return Has(saved_parents_, &CRelation::from, other, tag);
 }
 
 bool CVariable::IsChild(const CVariable& other, RelationTag tag) const {
@@ -149,6 +155,10 @@ bool CVariable::Reaches(const CVariable& goal, RelationTag tag, CRelationList CV
 CVariableList CVariable::GetParents() const { return Ends(parents_, &CRelation::from); }
 
 CVariableList CVariable::GetChildren() const { return Ends(children_, &CRelation::to); }
+
+CVariableList CVariable::GetParentsSetAside() const {
+  return Ends(saved_parents_, &CRelation::from);
+}
 
 CVariableList CVariable::GetLinkedVariables() const {
   CVariableList linked;

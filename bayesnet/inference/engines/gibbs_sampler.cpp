@@ -38,6 +38,28 @@ std::optional<double> CurrentProbability(const CVariable& variable,
   return variable.GetProbability(CProbabilityKey(state, std::move(*givens)));
 }
 
+// The children whose tables take the variable's state. A hard-observed child has set its parents
+// aside, and may not even be connected any more, though the parents still list it.
+CVariableList Dependents(const CVariable& variable) {
+  CVariableList dependents = variable.GetChildren();
+  std::erase_if(dependents,
+                [&](const CVariable* child) { return !Contains(child->GetParents(), &variable); });
+  return dependents;
+}
+
+// The variables whose states the variable's conditional needs.
+CVariableList Blanket(const CVariable& variable) {
+  CVariableList blanket;
+  blanket.AppendUnique(variable.GetParents());
+  blanket.AppendUnique(Dependents(variable));
+  for (const CVariable* child : Dependents(variable)) {
+    for (CVariable* parent : child->GetParents()) {
+      if (parent != &variable) blanket.AddUnique(parent);
+    }
+  }
+  return blanket;
+}
+
 bool IsCurrentStatePossible(const CBayesNetModel& model) {
   return std::ranges::none_of(model.GetConnectedVariables(), [](const CVariable* variable) {
     return CurrentProbability(*variable) == 0.0;
@@ -117,7 +139,7 @@ bool CGibbsSampler::Redraw(CVariable& variable, CRandomGenerator& random) {
 
 std::optional<CDoubleVector> CGibbsSampler::BlanketConditional(const CVariable* variable) {
   if (!variable) return std::nullopt;
-  const auto blanket = CurrentStates(variable->GetMarkovBlanket());
+  const auto blanket = CurrentStates(Blanket(*variable));
   if (!blanket) return std::nullopt;
 
   std::vector<double> weights(variable->GetStateCount(), kLogOfZero);
@@ -140,7 +162,7 @@ std::optional<double> CGibbsSampler::BlanketLogWeight(const CState& state,
   const auto probability = CurrentProbability(state.GetOwner(), &state);
   if (!probability) return std::nullopt;
   double weight = std::log(*probability);
-  for (const CVariable* child : state.GetOwner().GetChildren()) {
+  for (const CVariable* child : Dependents(state.GetOwner())) {
     const auto likelihood = CurrentProbability(*child, &state);
     if (!likelihood) return std::nullopt;
     weight += std::log(*likelihood);

@@ -49,6 +49,7 @@ class CGreedySearch : public CParentSearch {
 }  // namespace
 
 bool CStructureLearner::GreedyParentSearch(ScoreType score, UseEM use_em) {
+  if (!HasNoObservations(model_)) return false;
   model_.ClearArcs();
   if (use_em == UseEM::kNo && !Relearn(model_, use_em)) return false;
   const CTierList& tiers = model_.GetTiers();

@@ -1,5 +1,7 @@
 #include "bayesnet/inference/learning/parent_search.h"
 
+#include "util/logger.h"
+
 namespace {
 
 bool LearnParameters(CBayesNetModel& model, UseEM use_em, UseTiers use_tiers) {
@@ -28,6 +30,19 @@ bool Relearn(CBayesNetModel& model, UseEM use_em) {
 
 bool RelearnFinally(CBayesNetModel& model, UseEM use_em) {
   return LearnParameters(model, use_em, UseTiers::kNo);
+}
+
+bool HasNoObservations(const CBayesNetModel& model) {
+  CVariableList observed = model.GetConnectedVariables();
+  observed.insert(observed.end(), model.GetUnconnectedVariables().begin(),
+                  model.GetUnconnectedVariables().end());
+  std::erase_if(observed, [](const CVariable* variable) { return !variable->IsHardObserved(); });
+  if (observed.empty()) return true;
+  const std::string states = JoinAsText(
+      observed, ",", [](const CVariable* variable) { return variable->GetEvidenceText(); });
+  GetLogger().Printf(0, "Cannot learn the structure while variables are observed: %s",
+                     states.c_str());
+  return false;
 }
 
 CParentSearch::CParentSearch(const CScoringData& data, ScoreType score_type, UseEM use_em,

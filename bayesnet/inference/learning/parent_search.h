@@ -13,6 +13,10 @@ bool Relearn(CBayesNetModel& model, UseEM use_em);
 // The same at the end of a search, when only the connected variables matter.
 bool RelearnFinally(CBayesNetModel& model, UseEM use_em);
 
+// A hard-observed variable hides its parents, so a search could neither score nor take back an arc
+// to it. This logs the observed variables and gives false while there are any.
+bool HasNoObservations(const CBayesNetModel& model);
+
 // The search for the parents of one variable, the child.
 class CParentSearch {
  public:

@@ -1,5 +1,7 @@
 #include "bayesnet/inference/learning/structure_learner.h"
 
+#include "bayesnet/inference/learning/parent_search.h"
+
 namespace {
 
 constexpr int kTargetAndOneOther = 2;
@@ -58,7 +60,7 @@ bool CStructureLearner::LearnWithTarget() {
 
 bool CStructureLearner::BuildNaiveBayes() {
   CVariable* target = TargetOf(model_.GetTiers());
-  if (!target) return false;
+  if (!target || !HasNoObservations(model_)) return false;
   model_.ClearArcs();
   for (CVariable* other : VariablesBesides(target, model_.GetTiers())) model_.AddArc(target, other);
   return model_.LearnUsingTiers({}, UseTiers::kNo);

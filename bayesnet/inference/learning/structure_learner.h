@@ -10,7 +10,8 @@ enum class UseEM { kNo, kYes };
 
 // Chooses the parents of a model's variables from its observations, within what its tiers allow.
 // A search changes the model's arcs and parameters in place; after false, they are those of the
-// moment at which it failed. The model must outlive the learner.
+// moment at which it failed. While a variable is hard-observed, every search and the naive Bayes
+// build refuse at once, changing nothing. The model must outlive the learner.
 class CStructureLearner {
  public:
   using SearchFunction = bool (CStructureLearner::*)(ScoreType score, UseEM use_em);

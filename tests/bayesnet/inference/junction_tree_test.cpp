@@ -1,6 +1,7 @@
 #include "bayesnet/inference/junction_tree.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/bayesnet/inference/engines/random_network.h"
 #include "tests/support/log_capture.h"
@@ -126,4 +127,64 @@ TEST_CASE("Compiling again starts from the arcs alone") {
   CHECK(log.Lines() == CStringList{"COMPILE: Parameter size is 10"});
   tree.Reset();
   CHECK_FALSE(tree.IsCompiled());
+}
+
+TEST_CASE("An observed variable that has lost its connection takes no part in the tree") {
+  CNetwork net("A>B>C A>D");
+  net["B"].SetObserved(net.FindState("B=0"));
+  REQUIRE(net.RemoveArc(&net["B"], &net["C"]));
+  CJunctionTree tree(net);
+  REQUIRE(tree.Compile());
+  for (const CClique& clique : tree.GetCliques()) {
+    CHECK(clique.variables.IsSubsetOf(net.GetConnectedVariables()));
+  }
+  CHECK(tree.GetEliminationOrder().HasSameMembers(net.GetConnectedVariables()));
+}
+
+TEST_CASE("A change of the graph leaves the tree uncompiled, and showing nothing of what was") {
+  const struct {
+    const char* edit;
+    std::function<void(CNetwork&)> make;
+    bool stays_compiled;
+  } kCases[] = {
+      {"an arc and then a variable go",
+       [](CNetwork& net) {
+         net.RemoveArc(&net["B"], &net["C"]);
+         net.RemoveVariable("C");
+       },
+       false},
+      {"an arc comes", [](CNetwork& net) { net.AddArc(&net["A"], &net["C"]); }, false},
+      {"the arcs are cleared", [](CNetwork& net) { net.ClearArcs(); }, false},
+      {"a variable is observed", [](CNetwork& net) { net["B"].SetObserved(net.FindState("B=0")); },
+       false},
+      {"a state comes", [](CNetwork& net) { net["B"].AddState("2"); }, false},
+      {"the states go", [](CNetwork& net) { net["C"].DeleteAllStates(); }, false},
+      {"the model starts afresh", [](CNetwork& net) { net.Reset(); }, false},
+      {"a table changes",
+       [](CNetwork& net) {
+         net.SetTable("A", {{0.5, 0.5}});
+       },
+       true},
+      {"a lone variable comes", [](CNetwork& net) { net.Add("D"); }, true},
+  };
+  for (const auto& row : kCases) {
+    CAPTURE(row.edit);
+    CNetwork net("A>B>C");
+    CJunctionTree tree(net);
+    REQUIRE(tree.Compile());
+    row.make(net);
+    CHECK(tree.IsCompiled() == row.stays_compiled);
+    if (row.stays_compiled) continue;
+    CHECK(tree.GetEliminationOrder().empty());
+    CHECK(tree.GetCliques().empty());
+    CHECK(tree.GetSeparators().empty());
+    tree.BuildCliques();
+    {
+      const CLogCapture log(1);
+      tree.Dump(1);
+      CHECK(log.Lines() == CStringList{"SIMPLICIAL ORDER -", "[]", "CLIQUES -", "SEPARATORS -"});
+    }
+    CHECK(tree.Compile());
+    CHECK(tree.GetEliminationOrder().HasSameMembers(net.GetConnectedVariables()));
+  }
 }

@@ -118,6 +118,58 @@ TEST_CASE_FIXTURE(CTwoVariables, "A hard observation tells about the children, n
   CHECK(net["C"].GetFamily().ToString() == "p(C|B)");
 }
 
+TEST_CASE_FIXTURE(CTwoVariables, "An observation takes the marginal that the tables give now") {
+  CCaseTable table(net.Variables("B"));
+  const auto share_of_first_state = [&] {
+    const CRandomSeedOverride seed(1);
+    table.Clear();
+    net.SimulateObservations(table, 4000);
+    return table.EstimateConditional(net.Query("p(B)"))->probabilities[0];
+  };
+  // P(B=0) is 0.55 with these tables, and 0.85 once P(A=0) is 0.9.
+  net.ObserveStates(net.States("B=0"));
+  CHECK(net.ComputeJoint(Event("A=1")).value() == doctest::Approx(0.7 * 0.55));
+  net.RestoreObservedVariables();
+  net.SetTable("A", {{0.9, 0.1}});
+  CHECK(share_of_first_state() == doctest::Approx(0.85).epsilon(0.05));
+  net.ObserveStates(net.States("B=0"));
+  CHECK(net.ComputeJoint(Event("A=1")).value() == doctest::Approx(0.1 * 0.85));
+  net.RestoreObservedVariables();
+
+  // A marginal given by hand is the administrator's, and stays.
+  net.Set("p(B)", {0.5, 0.5});
+  net.ReplaceObservations(net.States("B=0"));
+  CHECK(net.ComputeJoint(Event("A=1")).value() == doctest::Approx(0.1 * 0.5));
+  net.RestoreObservedVariables();
+  CHECK(share_of_first_state() == doctest::Approx(0.5).epsilon(0.05));
+}
+
+TEST_CASE_FIXTURE(CTwoVariables,
+                  "A variable observed again keeps the marginal of its observation") {
+  net.ObserveStates(net.States("B=0"));
+  net.RemoveProbability(net.Key("p(B=1)"));
+  net.ObserveStates(net.States("B=1"));
+  // Its state alone would have made the marginal (1, 0), and the new state impossible.
+  CHECK(net.GetProbability(net.Key("p(B=0)")) == doctest::Approx(0.55));
+  CHECK_FALSE(net.GetProbability(net.Key("p(B=1)")));
+  const CLogCapture log;
+  CHECK_FALSE(net.ComputeJoint(Event("A=1")));
+}
+
+TEST_CASE_FIXTURE(CTwoVariables, "An observed root stays observed through queries, until it ends") {
+  net.Connect("A>C");
+  net.SetTable("C", {{0.9, 0.1}, {0.2, 0.8}});
+  net.ObserveStates(net.States("A=1,B=0"));
+  for (const char* query : {"p(C)", "p(C)", "p(C|A=0)"}) {
+    CAPTURE(query);
+    CHECK(IsNear(net.ComputeConditional(net.Query(query)), {0.2, 0.8}));
+  }
+  CHECK(net["A"].GetEvidenceText() == "A=1");
+  net.RestoreObservedVariables();
+  CHECK(net["A"].GetEvidenceText() == "A");
+  CHECK(IsNear(net.ComputeConditional(net.Query("p(C)")), {0.41, 0.59}));
+}
+
 TEST_CASE_FIXTURE(CTwoVariables, "A parent added to an observed variable waits with the others") {
   net.Connect("C");
   net.SetTable("C", {{0.3, 0.7}});
@@ -130,7 +182,6 @@ TEST_CASE_FIXTURE(CTwoVariables, "A parent added to an observed variable waits w
   CHECK(b.GetParents().empty());
   CHECK(IsNear(net.ComputeConditional(net.Query("p(C)")), {0.3, 0.7}));
   CHECK(IsNear(net.ComputeConditional(net.Query("p(A)")), {0.3, 0.7}));
-  CHECK_FALSE(net.RemoveArc(&net["C"], &b));
   net.RestoreObservedVariables();
   CHECK(b.GetParents().ToString() == "A,C");
   CHECK(net.GetConnectedVariables().ToString() == "A,C,B");

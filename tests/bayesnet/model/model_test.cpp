@@ -155,6 +155,23 @@ TEST_CASE("A hard-observed variable gets back no parent that was removed") {
   CHECK(net.ParameterCount() == 6);
 }
 
+TEST_CASE("An arc to a hard-observed variable can be taken back, whenever it was added") {
+  CNetwork net("A>B C");
+  CVariable& b = net["B"];
+  b.SetObserved(net.FindState("B=0"));
+  REQUIRE(net.AddArc(&net["C"], &b));
+  CHECK(b.GetParentsSetAside().ToString() == "A,C");
+  CHECK(net.RemoveArc(&net["C"], &b));
+  CHECK(net.GetUnconnectedVariables().ToString() == "B,C");
+  CHECK(net.RemoveArc(&net["A"], &b));
+  CHECK_FALSE(net.RemoveArc(&net["A"], &b));
+  CHECK(net.GetConnectedCount() == 0);
+  CHECK(net.RemoveVariable("A"));
+  net.RestoreObservedVariables();
+  CHECK(b.GetParents().empty());
+  CHECK(b.GetEvidenceText() == "B");
+}
+
 TEST_CASE("An observation ends also for a variable that lost its connection meanwhile") {
   CNetwork net("A>B>C");
   CVariable& b = net["B"];

@@ -1,5 +1,6 @@
 #include "bayesnet/inference/engines/gibbs_sampler.h"
 
+#include "bayesnet/inference/engines/variable_elimination.h"
 #include "tests/bayesnet/inference/engines/random_network.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test.h"
@@ -53,4 +54,21 @@ TEST_CASE("The sampler leaves the caller's evidence, and only that, however it e
   CHECK(CGibbsSampler(net).GetPosterior(&net["A"]).has_value() == has_answer);
   CHECK(net["B"].GetFamily().ToString() == "p(B|A)");
   CHECK(net["C"].GetEvidenceText() == "C=1");
+}
+
+TEST_CASE("The sampler passes over an observed child that has set its parent aside") {
+  CNetwork net("A>B>C A>D");
+  net.SetTable("A", {{0.4, 0.6}});
+  net.SetTable("C", {{0.5, 0.5}, {0.5, 0.5}});
+  net.SetTable("D", {{0.7, 0.3}, {0.1, 0.9}});
+  // B has no table for its observation, and once its child goes it is not even connected.
+  net["B"].SetObserved(net.FindState("B=0"));
+  REQUIRE(net.RemoveArc(&net["B"], &net["C"]));
+  REQUIRE(net["A"].IsChild(net["B"]));
+  CHECK(IsNear(CVariableElimination(net).GetPosterior(&net["D"]), {0.34, 0.66}));
+
+  const CRandomSeedOverride seed(3);
+  CHECK(IsNear(CGibbsSampler(net).GetPosterior(&net["D"]), {0.34, 0.66}, 0.05));
+  net.SetEvidence(net.States("D=1"));
+  CHECK(IsNear(CGibbsSampler(net).BlanketConditional(&net["A"]), {0.12 / 0.66, 0.54 / 0.66}));
 }

@@ -91,6 +91,31 @@ TEST_CASE("A fixed parent stays whatever it is worth, and lends no merit to the 
   }
 }
 
+TEST_CASE("No search runs while a variable is observed, since it could not take back an arc") {
+  CPupil net("A>D", {"A,B", "D"});
+  net.SetTable("A", {{0.3, 0.7}});
+  net.SetTable("D", {{0.2, 0.8}, {0.85, 0.15}});
+  net.ObserveStates(net.States("D=0"));
+  for (const auto search : {StructureSearch::kGreedy, StructureSearch::kHillClimbing}) {
+    CAPTURE(search);
+    const CLogCapture log;
+    CHECK_FALSE((net.learner.*CStructureLearner::GetSearchFunction(search))(kBayesianInformation,
+                                                                            UseEM::kNo));
+    CHECK(log.Lines() ==
+          CStringList{"Cannot learn the structure while variables are observed: D=0"});
+  }
+  net.ParseTiers(net.GetTiers(), {"!A", "B,D"});
+  CHECK_FALSE(net.learner.BuildNaiveBayes());
+  CHECK_FALSE(net.learner.LearnWithTarget());
+  CHECK(ArcsOf(net) == "A>D");
+  CHECK(net.GetProbability(net.Key("p(D=0|A=0)")) == 0.2);
+
+  net.RestoreObservedVariables();
+  net.ParseTiers(net.GetTiers(), {"A,B", "D"});
+  CHECK(net.learner.HillClimbing(kBayesianInformation, UseEM::kNo));
+  CHECK(ArcsOf(net) == "A>D");
+}
+
 TEST_CASE("A search fails when there is nothing to learn from") {
   CPupil net("", {"A", "D"});
   net.GetObservationTable().ClearRows();
