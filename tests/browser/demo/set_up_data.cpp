@@ -9,7 +9,7 @@
 //   --samples SAMPLES   trains a content file into FOLDER when it holds none. SAMPLES has a folder
 //                       of pages for each category, and one named "Harmless".
 //
-// The settings, each at most once but --off:
+// The settings, of which --off may come again:
 //
 //   --blacklist FILE, --whitelist FILE     UTF-8 files of addresses, one a line
 //   --off CATEGORY                         switches the category off
@@ -17,6 +17,7 @@
 //
 // The password, when the environment has DEMO_PASSWORD, is that variable's value.
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -130,10 +131,14 @@ CSetUp ReadArguments(std::span<const fs::path> arguments) {
 
 void TrainIfMissing(const fs::path& samples, const std::string& folder) {
   if (fs::exists(ContentFilePath(folder))) return;
-  fs::create_directory(folder);
-  if (!WriteContentFile(ReadSamples(samples), folder)) {
-    throw std::runtime_error("cannot train the content file");
+  const CPagesBySubject pages = ReadSamples(samples);
+  // A content file without categories would be kept, and let every page through.
+  if (std::ranges::none_of(pages,
+                           [](const auto& subject) { return subject.first != "Harmless"; })) {
+    throw std::runtime_error("the training folder holds no pages of a category");
   }
+  fs::create_directory(folder);
+  if (!WriteContentFile(pages, folder)) throw std::runtime_error("cannot train the content file");
 }
 
 }  // namespace
