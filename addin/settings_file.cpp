@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "platform/code_page.h"
 #include "util/md5.h"
 #include "util/win32/profile.h"
 
@@ -73,9 +74,10 @@ CStringList ReadListSection(const std::string& section) {
   CStringList entries;
   for (const std::string& line : ReadIniSection(section, kSettingsFile)) {
     const CTextSplit split = SplitAtChar(line, '=');
-    // No dialog saves an empty entry, which every address would start with.
+    // No dialog saves an empty entry, which every address would start with. Addresses are
+    // compared in lower case, as the dialogs save them, so a hand-written entry is put so too.
     if (!split.right.empty() && split.left == SettingsDigest(split.right)) {
-      entries.emplace_back(split.right);
+      entries.push_back(ToLower(split.right));
     }
   }
   return entries;

@@ -48,7 +48,7 @@ inline bool IsPasswordEmpty() { return IsPasswordRight(""); }
 [[nodiscard]] bool WritePassword(std::string_view password, std::string_view hint);
 
 // Lists, one to a section. An entry that does not stand under its own digest is not read, nor is an
-// empty one.
+// empty one. Entries are read in lower case, whatever a hand-edited line holds.
 
 CStringList ReadListSection(const std::string& section);
 [[nodiscard]] bool WriteListSection(const std::string& section,

@@ -13,7 +13,7 @@ class CUrlList {
  public:
   explicit CUrlList(std::string section) : section_(std::move(section)) {}
 
-  // Takes the entries as they stand in the file, so one with capital letters never matches.
+  // Takes the entries of the file, in lower case.
   void Load();
 
   // Replaces the section and the list by the entries in lower case. After false, neither changed.

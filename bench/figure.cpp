@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "util/text.h"
+
 namespace {
 
 constexpr int kTurns = 5;
@@ -44,13 +46,23 @@ double TimeOf(const std::function<void()>& work) {
   return reporter.Time();
 }
 
+constexpr char kRow[] = "%-72s %7s  %s\n";
+
 bool Report(const Figure& figure) {
   const double value = figure.measure();
   const bool is_met = value <= figure.limit;
-  std::printf("%-72s %7.2f  limit %g%s\n", figure.name.c_str(), value, figure.limit,
-              is_met ? "" : "  OVER");
+  std::printf(kRow, figure.name.c_str(), FormatText("%.2f", value).c_str(),
+              FormatText("%g%s", figure.limit, is_met ? "" : "  OVER").c_str());
   std::fflush(stdout);
   return is_met;
+}
+
+std::vector<const Figure*> FiguresNamed(const std::string& wanted) {
+  std::vector<const Figure*> figures;
+  for (const Figure& figure : Figures()) {
+    if (figure.name.find(wanted) != std::string::npos) figures.push_back(&figure);
+  }
+  return figures;
 }
 
 }  // namespace
@@ -71,10 +83,31 @@ double TimeRatio(const std::function<void()>& work, const std::function<void()>&
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::string wanted = argc > 1 ? argv[1] : "";
-  bool all_met = true;
-  for (const Figure& figure : Figures()) {
-    if (figure.name.find(wanted) != std::string::npos) all_met &= Report(figure);
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: benchmarks [TEXT]\n");
+    return EXIT_FAILURE;
   }
-  return all_met ? EXIT_SUCCESS : EXIT_FAILURE;
+  const std::string wanted = argc > 1 ? argv[1] : "";
+  const std::vector<const Figure*> figures = FiguresNamed(wanted);
+  if (figures.empty()) {
+    std::fprintf(stderr, "no figure's name contains \"%s\"; the figures are:\n", wanted.c_str());
+    for (const Figure& figure : Figures()) std::fprintf(stderr, "  %s\n", figure.name.c_str());
+    return EXIT_FAILURE;
+  }
+
+  std::printf(
+      "Each figure is a measure divided by the one after its \"/\", or a quantity per unit,\n"
+      "and holds while it is at most its limit.\n\n");
+  std::printf(kRow, "figure: measure / what it is divided by", "value", "limit");
+  int over = 0;
+  for (const Figure* figure : figures) over += Report(*figure) ? 0 : 1;
+  const int count = static_cast<int>(figures.size());
+  if (over == 0 && count == 1) {
+    std::printf("\nThe figure held its limit.\n");
+  } else if (over == 0) {
+    std::printf("\nAll %d figures held their limits.\n", count);
+  } else {
+    std::printf("\n%d of %d figures went over their limits.\n", over, count);
+  }
+  return over == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -14,6 +14,9 @@ wine32_packages=(wine32:i386 qemu-user)
 lint_packages=(git clang-format clang-tidy)
 fuzz_packages=(clang libclang-rt-14-dev doctest-dev)
 
+# How many cores a build, a test run or the fuzzing may use: CMake's own setting, else all of them.
+cores=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
 step() { printf '== %s\n' "$*" >&2; }
 
 fail() {
@@ -50,6 +53,9 @@ quietly() {
   }
 }
 
+[[ $cores =~ ^[1-9][0-9]*$ ]] ||
+  fail "CMAKE_BUILD_PARALLEL_LEVEL should be a number of cores, not \"$cores\""
+
 # build PRESET [TARGET...]
 build() {
   local preset=$1
@@ -59,7 +65,7 @@ build() {
   {
     flock 9 # Another script may be building the same preset.
     quietly cmake -S "$root" --preset "$preset"
-    quietly cmake --build "$root/build/$preset" ${1:+--target "$@"} -- --quiet
+    quietly cmake --build "$root/build/$preset" --parallel "$cores" ${1:+--target "$@"} -- --quiet
   } 9>"$root/build/$preset.lock"
 }
 

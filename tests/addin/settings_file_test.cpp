@@ -86,9 +86,10 @@ TEST_CASE_FIXTURE(CFreshSettings, "A list loads the lines that stand under their
                 SettingsDigest("http://b.example") + "=http://c.example\nno sign\n" +
                 ListLine("http://CAPITAL.example") + "\n");
   LoadBlacklist();
-  CHECK(CopyBlacklist() == CStringList{"http://a.example/?q=1", "http://CAPITAL.example"});
+  // A hand-written entry with capitals is read as the dialog would have saved it.
+  CHECK(CopyBlacklist() == CStringList{"http://a.example/?q=1", "http://capital.example"});
   CHECK(IsBlacklisted("http://a.example/?q=12"));
-  CHECK_FALSE(IsBlacklisted("http://CAPITAL.example"));
+  CHECK(IsBlacklisted("http://Capital.example/page"));
 }
 
 TEST_CASE_FIXTURE(CFreshSettings, "A list is saved in lower case and in order, and loads back") {

@@ -39,7 +39,8 @@ std::optional<std::string> ReadMarks(std::string_view marks, CListedPage& page) 
              "\"reload\" after the file";
     }
     if (std::exchange(status ? has_status : has_progress, true)) {
-      return "expected one status, and one of \"late\", \"stall\" and \"endless\"";
+      return "a line takes one status at most, and one of \"late\", \"stall\" and \"endless\" "
+             "at most";
     }
     if (status) page.status = *status;
     if (is_progress) page.progress = progress->second;

@@ -1,11 +1,24 @@
-// Does the installer's part of the demo: it names the data folder in the settings file.
+// Does the installer's and the administrator's part of the demo: it names the data folder in the
+// settings file, lists on standard error the lines of the file that the filter ignores, and writes
+// the settings that it is given as the dialogs would.
 //
-//   set_up_data FOLDER            a folder that is there already
-//   set_up_data FOLDER SAMPLES    a new one with a content file trained on the samples, unless the
-//                                 settings have a data folder of their own
+//   set_up_data (--folder | --fallback) FOLDER [--samples SAMPLES] [SETTING...]
 //
-// SAMPLES has a folder of pages for each category, and one named "Harmless".
+//   --folder FOLDER     the data folder
+//   --fallback FOLDER   the data folder unless the settings name one of their own
+//   --samples SAMPLES   trains a content file into FOLDER when it holds none. SAMPLES has a folder
+//                       of pages for each category, and one named "Harmless".
+//
+// The settings, of which --off may come again:
+//
+//   --blacklist FILE, --whitelist FILE     UTF-8 files of addresses, one a line
+//   --off CATEGORY                         switches the category off
+//   --show-interval on|off, --override on|off
+//
+// The password, when the environment has DEMO_PASSWORD, is that variable's value.
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -14,7 +27,9 @@
 #include "addin/settings_file.h"
 #include "classifier/content_classifier.h"
 #include "classifier/training.h"
+#include "platform/win32/wide_text.h"
 #include "tests/browser/browser_window.h"
+#include "tests/browser/demo/plain_settings.h"
 #include "tests/browser/demo/program.h"
 #include "util/win32/profile.h"
 
@@ -62,21 +77,89 @@ bool WriteContentFile(const CPagesBySubject& samples, const std::string& folder)
   return classifier.LoadModelFiles() && classifier.SaveAllModels();
 }
 
+struct CSetUp {
+  std::string folder;
+  bool is_fallback = false;
+  std::optional<fs::path> samples;
+  CPlainSettings settings;
+};
+
+constexpr char kUsage[] =
+    "usage: set_up_data (--folder | --fallback) FOLDER [--samples SAMPLES] [SETTING...]";
+
+bool ReadSwitchValue(const std::string& value) {
+  if (value != "on" && value != "off") throw std::runtime_error("expected on or off, not " + value);
+  return value == "on";
+}
+
+// Sets what the option names from its value.
+void TakeOption(const std::string& name, const fs::path& value, CSetUp& set_up) {
+  const std::string text = ToMultiByte(value.wstring());
+  CPlainSettings& settings = set_up.settings;
+  if (name == "--folder" || name == "--fallback") {
+    set_up.folder = text;
+    set_up.is_fallback = name == "--fallback";
+  } else if (name == "--samples") {
+    set_up.samples = value;
+  } else if (name == "--blacklist") {
+    settings.blacklist = value;
+  } else if (name == "--whitelist") {
+    settings.whitelist = value;
+  } else if (name == "--off") {
+    settings.categories_off.push_back(text);
+  } else if (name == "--show-interval") {
+    settings.show_interval = ReadSwitchValue(text);
+  } else if (name == "--override") {
+    settings.allow_override = ReadSwitchValue(text);
+  } else {
+    throw std::runtime_error(kUsage);
+  }
+}
+
+CSetUp ReadArguments(std::span<const fs::path> arguments) {
+  CSetUp set_up;
+  if (arguments.size() % 2 != 0) throw std::runtime_error(kUsage);
+  for (size_t i = 0; i < arguments.size(); i += 2) {
+    TakeOption(arguments[i].string(), arguments[i + 1], set_up);
+  }
+  if (set_up.folder.empty()) throw std::runtime_error(kUsage);
+  if (const wchar_t* password = _wgetenv(L"DEMO_PASSWORD")) {
+    set_up.settings.password = ToMultiByte(password);
+  }
+  return set_up;
+}
+
+void TrainIfMissing(const fs::path& samples, const std::string& folder) {
+  if (fs::exists(ContentFilePath(folder))) return;
+  const CPagesBySubject pages = ReadSamples(samples);
+  // A content file without categories would be kept, and let every page through.
+  if (std::ranges::none_of(pages,
+                           [](const auto& subject) { return subject.first != "Harmless"; })) {
+    throw std::runtime_error("the training folder holds no pages of a category");
+  }
+  fs::create_directory(folder);
+  if (!WriteContentFile(pages, folder)) throw std::runtime_error("cannot train the content file");
+}
+
 }  // namespace
 
 void Run(std::span<const fs::path> arguments) {
-  if (arguments.empty() || arguments.size() > 2) {
-    throw std::runtime_error("usage: set_up_data FOLDER [SAMPLES]");
-  }
-  const std::string folder = arguments[0].string();
-  if (arguments.size() > 1) {
-    if (!ReadDataFolder().empty()) return;
-    fs::create_directory(folder);
-    if (!WriteContentFile(ReadSamples(arguments[1]), folder)) {
-      throw std::runtime_error("cannot train the content file");
+  CSetUp set_up = ReadArguments(arguments);
+  const std::string named = ReadDataFolder();
+  const bool keeps_named = set_up.is_fallback && !named.empty();
+  const std::string folder = keeps_named ? named : set_up.folder;
+  if (!keeps_named) {
+    if (set_up.samples) TrainIfMissing(*set_up.samples, folder);
+    if (!WriteIniString("ContentFiltering", "DataFolder", folder, kSettingsFile)) {
+      throw std::runtime_error("cannot write the settings file");
     }
   }
-  if (!WriteIniString("ContentFiltering", "DataFolder", folder, kSettingsFile)) {
-    throw std::runtime_error("cannot write the settings file");
+
+  CContentClassifier classifier;
+  classifier.SetDataFolder(folder);
+  if (!classifier.LoadModels()) classifier.Clear();
+  for (const std::string& line : IgnoredSettingsLines(classifier)) {
+    std::fprintf(stderr, "ignored in the settings: %s\n", line.c_str());
   }
+  WritePlainSettings(set_up.settings, classifier);
 }
