@@ -105,40 +105,52 @@ TEST_CASE_FIXTURE(CFreshSettings, "A list is saved in lower case and in order, a
   CHECK(CopyWhitelist() == saved);
 }
 
-TEST_CASE_FIXTURE(CFreshSettings, "An entry matches by prefix, whatever user and password say") {
+TEST_CASE_FIXTURE(CFreshSettings, "An entry matches by prefix or by whole host, whatever user and password say") {
   const struct {
     std::string entry;
     std::string url;
-    bool matches;
+    bool by_prefix;
+    bool by_host;
   } cases[] = {
-      {"http://a.example", "HTTP://A.Example/page", true},
-      {"http://a.example", "http://a.example.other.example", true},
-      {"http://a.example", "https://a.example", false},
-      {"http://a.example/page", "http://a.example", false},
-      {"", "about:blank", false},  // Loads as no entry.
-      {"http://a.example", "http://a.example@b.example", false},
-      {"http://a.example", "http://a.example:80@b.example/", false},
-      {"http://a.example", "http://x@a.example@b.example", false},
-      {"http://a.example", "http://x@a.example", true},
-      {"http://a.example", "http://x:y@z@a.example/page", true},
-      {"ftp://x:y@a.example", "ftp://a.example", true},
-      {"http://x@a.example", "http://y@a.example", true},
-      {"http://a.example", "http://b.example/@a.example", false},
-      {"http://a.example", "http://b.example\\@a.example", false},
-      {"http://a.example", "http://b.example?@a.example", false},
-      {"http://a.example", "http://b.example#@a.example", false},
-      {"http://a.example/x@y", "http://a.example/x@y", true},
-      {"mailto:x@", "mailto:x@a.example", true},
-      {"http://a.example@", "http://b.example/", false},
-      {"http://@", "http://b.example/", false},
-      {"http://a.example@", "http://a.example@/page", true},
+      {"http://a.example", "HTTP://A.Example/page", true, true},
+      {"http://a.example", "http://a.example.other.example", true, false},
+      {"http://a.example", "http://a.examples.net/", true, false},
+      {"http://x@a.example", "http://y@a.example.b.example", true, false},
+      {"http://a.example", "http://a.example:8080/", true, true},
+      {"http://a.example:80", "http://a.example:8080/", true, false},
+      {"http://a.example", "http://a.example?q", true, true},
+      {"http://a.example", "http://a.example#f", true, true},
+      {"http://a.example", "http://a.example\\page", true, true},
+      {"http://a.example/dir", "http://a.example/directory", true, true},
+      {"http://a.example", "https://a.example", false, false},
+      {"http://a.example/page", "http://a.example", false, false},
+      {"", "about:blank", false, false},  // Loads as no entry.
+      {"http://a.example", "http://a.example@b.example", false, false},
+      {"http://a.example", "http://a.example:80@b.example/", false, false},
+      {"http://a.example", "http://x@a.example@b.example", false, false},
+      {"http://a.example", "http://x@a.example", true, true},
+      {"http://a.example", "http://x:y@z@a.example/page", true, true},
+      {"ftp://x:y@a.example", "ftp://a.example", true, true},
+      {"http://x@a.example", "http://y@a.example", true, true},
+      {"http://a.example", "http://b.example/@a.example", false, false},
+      {"http://a.example", "http://b.example\\@a.example", false, false},
+      {"http://a.example", "http://b.example?@a.example", false, false},
+      {"http://a.example", "http://b.example#@a.example", false, false},
+      {"http://a.example/x@y", "http://a.example/x@y", true, true},
+      {"mailto:x@", "mailto:x@a.example", true, true},
+      {"http://a.example@", "http://b.example/", false, false},
+      {"http://@", "http://b.example/", false, false},
+      {"http://a.example@", "http://a.example@/page", true, true},
   };
   for (const auto& row : cases) {
     INFO(row.entry, " against ", row.url);
-    CUrlList list("WhiteList");
-    REQUIRE(list.Save({&row.entry, 1}));
-    list.Load();
-    CHECK(list.Matches(row.url) == row.matches);
+    for (const auto& [reach, matches] : {std::pair(CUrlList::Reach::kPrefix, row.by_prefix),
+                                         std::pair(CUrlList::Reach::kWholeHost, row.by_host)}) {
+      CUrlList list("WhiteList", reach);
+      REQUIRE(list.Save({&row.entry, 1}));
+      list.Load();
+      CHECK(list.Matches(row.url) == matches);
+    }
   }
 }
 

@@ -48,10 +48,10 @@ void CheckTyped(const CStringList& lines) {
       addresses.push_back(AddressOf(typed));
     }
   }
-  CUrlList saved("BlackList");
+  CUrlList saved("BlackList", CUrlList::Reach::kPrefix);
   Require(saved.Save(entries));
 
-  CUrlList loaded("BlackList");
+  CUrlList loaded("BlackList", CUrlList::Reach::kPrefix);
   loaded.Load();
   Require(loaded.Entries() == saved.Entries());
   for (const std::string& entry : loaded.Entries()) {
@@ -71,7 +71,7 @@ void CheckHandEdited(const CStringList& lines) {
   }
   for (const char* section : {"WhiteList", "BlackList"}) {
     if (!WriteIniSection(section, file, kSettingsFile)) return;  // Too long for a section.
-    CUrlList loaded(section);
+    CUrlList loaded(section, CUrlList::Reach::kPrefix);
     loaded.Load();
     for (const std::string& entry : loaded.Entries()) Require(!entry.empty());
   }
