@@ -4,11 +4,13 @@
 #include "addin/settings_file.h"
 #include "classifier/content_classifier.h"
 
-void LoadCategoryFlags() {
-  const std::lock_guard lock(g_FilterLock);
-  const CContentClassifier& classifier = GetContentClassifier();
+void ApplyCategorySwitches(CContentClassifier& classifier) {
   for (const auto& category : classifier.Categories()) {
     category->SetEnabled(ReadSwitch(category->Name()));
   }
-  g_FilteringEnabled = !classifier.EnabledCategoryNames().empty();
+}
+
+void LoadCategoryFlags() {
+  const std::lock_guard lock(g_FilterLock);
+  ApplyCategorySwitches(GetContentClassifier());
 }

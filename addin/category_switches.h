@@ -1,5 +1,10 @@
 #pragma once
 
-// Gives each category of the process-wide classifier its switch from the settings file, and turns
-// filtering on exactly when one of them is on. Takes g_FilterLock.
+class CContentClassifier;
+
+// Gives each category its switch from the settings file. Filtering stays on whatever they say, so
+// the blacklist blocks also while no category does. It takes no lock.
+void ApplyCategorySwitches(CContentClassifier& classifier);
+
+// The same for the process-wide classifier. Takes g_FilterLock.
 void LoadCategoryFlags();

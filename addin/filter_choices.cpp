@@ -38,8 +38,6 @@ CFilterChoices CurrentChoices(const CContentClassifier& classifier) {
 
 SaveOutcome SaveChoices(CContentClassifier& classifier, const CFilterChoices& choices) {
   const std::lock_guard lock(g_FilterLock);
-  const CStringList blocked_before = classifier.EnabledCategoryNames();
-
   CSwitchWriter writer;
   writer.SetOption(kAllowOverrideSwitch, g_AllowOverride, choices.allow_override);
   writer.SetOption(kShowIntervalSwitch, g_ShowInterval, choices.show_interval);
@@ -49,14 +47,11 @@ SaveOutcome SaveChoices(CContentClassifier& classifier, const CFilterChoices& ch
     }
   }
 
-  if (writer.Outcome() == SaveOutcome::kWriteFailed) {
-    const CStringList blocked = classifier.EnabledCategoryNames();
-    if (blocked != blocked_before) g_FilteringEnabled = !blocked.empty();
-    return SaveOutcome::kWriteFailed;
-  }
-  const bool filtering = !choices.blocked_categories.empty();
-  const bool was_filtering = g_FilteringEnabled.exchange(filtering);
-  return filtering != was_filtering ? SaveOutcome::kChanged : writer.Outcome();
+  // Filtering stays on without a category, as a new window turns it on: the blacklist still
+  // blocks, also where no content file gives categories at all.
+  const bool was_filtering = g_FilteringEnabled.exchange(true);
+  if (writer.Outcome() == SaveOutcome::kWriteFailed) return SaveOutcome::kWriteFailed;
+  return was_filtering ? writer.Outcome() : SaveOutcome::kChanged;
 }
 
 CStringList AllCategoryNames(const CContentClassifier& classifier) {

@@ -89,7 +89,7 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Choosing a sub-category pulls in the catego
   CHECK(window.See(kCigarUrl) == "allowed");
 }
 
-TEST_CASE_FIXTURE(CInstalledFilter, "Choosing no category turns filtering off, blacklist and all") {
+TEST_CASE_FIXTURE(CInstalledFilter, "Choosing no category leaves the blacklist in force") {
   SetList("BlackList", {kGardenUrl});
   CFilteredWindow window(web);
   RunSettingsCommand(window, [](CUser& user) {
@@ -99,13 +99,25 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Choosing no category turns filtering off, b
   CHECK_FALSE(ReadSwitch("Gambling"));
   CHECK_FALSE(ReadSwitch("Tobacco"));
   CHECK(window.See(kCasinoUrl) == "allowed");
-  CHECK(window.See(kGardenUrl) == "allowed");
-
-  RunSettingsCommand(window, [](CUser& user) {
-    SelectCategories(user, {"Tobacco"});
-    Confirm(user, kReopenWindows);
-  });
   CHECK(window.See(kGardenUrl) == "Blacklist 100%");
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "With every category off, the first window still blacklists") {
+  SetSwitch("Gambling", false);
+  SetSwitch("Tobacco", false);
+  SetList("BlackList", {kGardenUrl});
+  CFilteredWindow window(web);
+  CHECK(window.See(kCasinoUrl) == "allowed");
+  CHECK(window.See(kGardenUrl) == "Blacklist 100%");
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "Without a content file, OK in the settings keeps the blacklist") {
+  RemoveFile(ContentFilePath(folder.Path()));
+  SetList("BlackList", {kGardenUrl});
+  std::optional<CFilteredWindow> window;
+  DriveDialogs([&] { window.emplace(web); }, [](CUser& user) { user.Acknowledge(); });
+  RunSettingsCommand(*window, [](CUser& user) { user.Await(kSettingsCaption).Click(IDOK); });
+  CHECK(window->See(kGardenUrl) == "Blacklist 100%");
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter, "Settings that cannot be written are not put into force") {
