@@ -6,7 +6,7 @@
 
 void ApplyCategorySwitches(CContentClassifier& classifier) {
   for (const auto& category : classifier.Categories()) {
-    category->SetEnabled(ReadSwitch(category->Name()));
+    category->SetEnabled(ReadCategorySwitch(category->Name()));
   }
 }
 

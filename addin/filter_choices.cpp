@@ -10,18 +10,20 @@ namespace {
 class CSwitchWriter {
  public:
   void SetOption(std::string_view name, std::atomic<bool>& option, bool on) {
-    if (option != on && Write(name, on)) option = on;
+    if (option != on && Write(WriteSwitch, name, on)) option = on;
   }
 
   void SetCategory(CCategoryModel& category, bool on) {
-    if (category.IsEnabled() != on && Write(category.Name(), on)) category.SetEnabled(on);
+    if (category.IsEnabled() != on && Write(WriteCategorySwitch, category.Name(), on)) {
+      category.SetEnabled(on);
+    }
   }
 
   SaveOutcome Outcome() const { return outcome_; }
 
  private:
-  bool Write(std::string_view name, bool on) {
-    const bool written = outcome_ != SaveOutcome::kWriteFailed && WriteSwitch(name, on);
+  bool Write(bool (*write)(std::string_view, bool), std::string_view name, bool on) {
+    const bool written = outcome_ != SaveOutcome::kWriteFailed && write(name, on);
     outcome_ = written ? SaveOutcome::kChanged : SaveOutcome::kWriteFailed;
     return written;
   }

@@ -1,7 +1,9 @@
 #include "addin/settings_file.h"
 
+#include <algorithm>
 #include <tuple>
 
+#include "platform/code_page.h"
 #include "util/md5.h"
 #include "util/win32/profile.h"
 
@@ -26,6 +28,19 @@ bool WritePasswordDigest(std::string_view digest) {
   return WriteIniString(kPasswordSection, kPasswordKey, digest, kSettingsFile);
 }
 
+// The file reads a line up to its first "=", takes one that starts with "[" for a section, and a
+// line break or NUL would cut the key.
+bool CanStandAsKey(std::string_view key) {
+  constexpr std::string_view kOtherKeys[] = {
+      "DataFolder", "InstallFolder", "Logging", kHintKey, kAllowOverrideSwitch, kShowIntervalSwitch};
+  const auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+  return !key.empty() && !key.starts_with('[') && key.find('=') == std::string_view::npos &&
+         std::ranges::none_of(key, is_control) &&
+         std::ranges::none_of(kOtherKeys, [&](std::string_view other) {
+           return EqualsNoCase(key, other);
+         });
+}
+
 }  // namespace
 
 std::string SettingsDigest(std::string_view text) { return kSettingsMd5.HexDigestOfString(text); }
@@ -41,14 +56,33 @@ CSettingDigestInput SettingDigestInput(std::string_view name, bool on) {
   return {ini_key, ini_key + (on ? "1" : "0")};
 }
 
-bool ReadSwitch(std::string_view name) {
-  const CSettingDigestInput off = SettingDigestInput(name, false);
+namespace {
+
+// The digest is what it always was; only the key moves.
+CSettingDigestInput CategoryDigestInput(std::string_view name, bool on) {
+  CSettingDigestInput input = SettingDigestInput(name, on);
+  if (!CanStandAsKey(input.ini_key)) input.ini_key = SettingsDigest(input.ini_key);
+  return input;
+}
+
+bool IsOn(const CSettingDigestInput& off) {
   return ReadSetting(off.ini_key) != SettingsDigest(off.text);
 }
 
-bool WriteSwitch(std::string_view name, bool on) {
-  const CSettingDigestInput input = SettingDigestInput(name, on);
+bool Write(const CSettingDigestInput& input) {
   return WriteSetting(input.ini_key, SettingsDigest(input.text));
+}
+
+}  // namespace
+
+bool ReadSwitch(std::string_view name) { return IsOn(SettingDigestInput(name, false)); }
+
+bool WriteSwitch(std::string_view name, bool on) { return Write(SettingDigestInput(name, on)); }
+
+bool ReadCategorySwitch(std::string_view name) { return IsOn(CategoryDigestInput(name, false)); }
+
+bool WriteCategorySwitch(std::string_view name, bool on) {
+  return Write(CategoryDigestInput(name, on));
 }
 
 std::string ReadPasswordDigest() {

@@ -2,11 +2,18 @@
 
 #include <windows.h>
 
+#include "addin/category_switches.h"
+#include "addin/filter_choices.h"
 #include "addin/filter_state.h"
 #include "addin/url_list.h"
+#include "tests/classifier/sample_models.h"
+#include "tests/support/drawn_seeds.h"
 #include "tests/support/fresh_settings.h"
 #include "tests/support/read_only_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
+#include "util/lists.h"
+#include "util/mersenne_twister.h"
 #include "util/text_file.h"
 #include "util/win32/profile.h"
 
@@ -56,6 +63,100 @@ TEST_CASE_FIXTURE(CFreshSettings, "A switch is off only under its own digest for
   CHECK(ReadIniString("ContentFiltering", "VideoGames", "", kSettingsFile) ==
         SettingsDigest("VideoGames0"));
   CHECK_FALSE(ReadSwitch("Video Games"));
+}
+
+TEST_CASE_FIXTURE(CFreshSettings, "A category that the file cannot name keeps its switch by digest") {
+  REQUIRE(WriteIniString("ContentFiltering", "DataFolder", "C:\\Data", kSettingsFile));
+  const struct {
+    std::string name;
+    std::string key;
+  } cases[] = {
+      {"Video Games", "VideoGames"},  // As before, for the files that hold it.
+      {"A=B", SettingsDigest("A=B")},
+      {"[Cards]", SettingsDigest("[Cards]")},
+      {"[", SettingsDigest("[")},
+      {"Odds]", "Odds]"},
+      {"Line\nBreak", SettingsDigest("Line\nBreak")},
+      {"Tab\t", SettingsDigest("Tab\t")},
+      {" ", SettingsDigest("")},
+      {"Data Folder", SettingsDigest("DataFolder")},
+      {"logging", SettingsDigest("logging")},
+      {"Vandreth", SettingsDigest("Vandreth")},
+  };
+  for (const auto& row : cases) {
+    CAPTURE(row.name);
+    for (const bool on : {false, true, false}) {
+      REQUIRE(WriteCategorySwitch(row.name, on));
+      CHECK(ReadCategorySwitch(row.name) == on);
+    }
+    const std::string blank_free = RemoveChars(row.name, " ");
+    CHECK(ReadIniString("ContentFiltering", row.key, "", kSettingsFile) ==
+          SettingsDigest(blank_free + "0"));
+  }
+  CHECK(ReadDataFolder() == "C:\\Data");
+  CHECK(ReadSwitch(kAllowOverrideSwitch));
+}
+
+namespace {
+
+// Names with what a key cannot hold, each once, as the file tells them apart.
+CStringList DrawCategoryNames(CMersenneTwister& random) {
+  const std::string pieces[] = {"a", "b", "ab", " ", "=", "[", "]", "\t", "\n", ";", "%", "\xE9",
+                                "\"", "Data Folder", "Vandreth", "Show Interval"};
+  CStringList names;
+  CStringList keys;
+  for (int count = random.RandomInt(1, 6); count > 0; --count) {
+    std::string name;
+    for (int length = random.RandomInt(1, 4); length > 0; --length) {
+      name += pieces[random.RandomInt(0, static_cast<int>(std::size(pieces)) - 1)];
+    }
+    const std::string key = RemoveChars(name, " ");
+    if (!Contains(keys, key)) {
+      keys.push_back(key);
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+// CATEGORY_SEED=n replays one draw.
+TEST_CASE_FIXTURE(CFreshSettings, "Drawn category names keep the switches that were saved") {
+  const CTempFolder folder;
+  for (const uint32_t seed : DrawnSeeds("CATEGORY_SEED", 300)) {
+    CAPTURE(seed);
+    CMersenneTwister random(seed);
+    const CStringList names = DrawCategoryNames(random);
+    std::vector<CSampleCategory> samples;
+    CStringList blocked;
+    for (const std::string& name : names) {
+      samples.push_back({.name = name});
+      if (random.RandomInt(0, 1)) blocked.push_back(name);
+    }
+    CAPTURE(names);
+    CAPTURE(blocked);
+    WriteContentFile(folder.Path(), samples);
+
+    const auto loaded = [&] {
+      auto classifier = std::make_unique<CContentClassifier>();
+      classifier->SetDataFolder(folder.Path());
+      REQUIRE(classifier->LoadModels());
+      return classifier;
+    };
+    const auto saved = loaded();
+    ApplyCategorySwitches(*saved);  // As the first window does.
+    REQUIRE(SaveChoices(*saved, {.blocked_categories = blocked}) != SaveOutcome::kWriteFailed);
+    const auto next_start = loaded();
+    ApplyCategorySwitches(*next_start);
+    CStringList enabled = next_start->EnabledCategoryNames();
+    CStringList expected = blocked;
+    SortStringList(enabled);
+    SortStringList(expected);
+    CHECK(enabled == expected);
+    CHECK(ReadSwitch(kAllowOverrideSwitch));
+    CHECK(ReadSwitch(kShowIntervalSwitch));
+  }
 }
 
 TEST_CASE_FIXTURE(CFreshSettings, "The password is stored as its digest, and case matters") {

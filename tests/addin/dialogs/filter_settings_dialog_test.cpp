@@ -89,6 +89,24 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Choosing a sub-category pulls in the catego
   CHECK(window.See(kCigarUrl) == "allowed");
 }
 
+TEST_CASE_FIXTURE(CInstalledFilter, "A category whose name no key can hold stays as it was saved") {
+  WriteContentFile(folder.Path(), {SampleCategory("Gambling", kCasinoWords),
+                                   SampleCategory("Tobacco", kCigarWords), {.name = "Odds=Evens"},
+                                   {.name = "[Cards]"}});
+  REQUIRE(WriteCategorySwitch("[Cards]", false));
+  CFilteredWindow window(web);
+  RunSettingsCommand(window, [](CUser& user) {
+    CStringList blocked = user.Await(kSettingsCaption).Items(IDC_BLOCKED_CATEGORIES);
+    SortStringList(blocked);
+    CHECK(blocked == CStringList{"Gambling", "Odds=Evens", "Tobacco"});
+    SelectCategories(user, {"[Cards]", "Gambling"});
+    Confirm(user, kReopenWindows);
+  });
+  CHECK(ReadCategorySwitch("[Cards]"));
+  CHECK_FALSE(ReadCategorySwitch("Odds=Evens"));
+  CHECK_FALSE(ReadCategorySwitch("Tobacco"));
+}
+
 TEST_CASE_FIXTURE(CInstalledFilter, "Choosing no category leaves the blacklist in force") {
   SetList("BlackList", {kGardenUrl});
   CFilteredWindow window(web);
