@@ -12,5 +12,7 @@ void ApplyCategorySwitches(CContentClassifier& classifier) {
 
 void LoadCategoryFlags() {
   const std::lock_guard lock(g_FilterLock);
-  ApplyCategorySwitches(GetContentClassifier());
+  CContentClassifier& classifier = GetContentClassifier();
+  ApplyCategorySwitches(classifier);
+  g_FilteringEnabled = !classifier.EnabledCategoryNames().empty();
 }

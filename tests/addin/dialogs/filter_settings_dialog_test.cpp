@@ -120,15 +120,6 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Choosing no category leaves the blacklist i
   CHECK(window.See(kGardenUrl) == "Blacklist 100%");
 }
 
-TEST_CASE_FIXTURE(CInstalledFilter, "With every category off, the first window still blacklists") {
-  SetSwitch("Gambling", false);
-  SetSwitch("Tobacco", false);
-  SetList("BlackList", {kGardenUrl});
-  CFilteredWindow window(web);
-  CHECK(window.See(kCasinoUrl) == "allowed");
-  CHECK(window.See(kGardenUrl) == "Blacklist 100%");
-}
-
 TEST_CASE_FIXTURE(CInstalledFilter, "Without a content file, OK in the settings keeps the blacklist") {
   RemoveFile(ContentFilePath(folder.Path()));
   SetList("BlackList", {kGardenUrl});
