@@ -12,6 +12,9 @@ namespace {
 constexpr CMd5 kSettingsMd5(MORLAVEN_SETTINGS_WORDS);
 
 constexpr char kMainSection[] = "ContentFiltering";
+constexpr char kDataFolderKey[] = "DataFolder";
+constexpr char kInstallFolderKey[] = "InstallFolder";
+constexpr char kLoggingKey[] = "Logging";
 constexpr char kHintKey[] = "PasswordHint";
 constexpr char kPasswordSection[] = "License";
 constexpr char kPasswordKey[] = "D";
@@ -28,28 +31,31 @@ bool WritePasswordDigest(std::string_view digest) {
   return WriteIniString(kPasswordSection, kPasswordKey, digest, kSettingsFile);
 }
 
+bool IsOtherSetting(std::string_view key) {
+  constexpr std::string_view kOtherKeys[] = {kDataFolderKey,       kInstallFolderKey,
+                                             kLoggingKey,          kHintKey,
+                                             kAllowOverrideSwitch, kShowIntervalSwitch};
+  return std::ranges::any_of(kOtherKeys,
+                             [&](std::string_view other) { return EqualsNoCase(key, other); });
+}
+
 // The file reads a line up to its first "=", takes one that starts with "[" for a section, and a
 // line break or NUL would cut the key.
 bool CanStandAsKey(std::string_view key) {
-  constexpr std::string_view kOtherKeys[] = {
-      "DataFolder", "InstallFolder", "Logging", kHintKey, kAllowOverrideSwitch, kShowIntervalSwitch};
   const auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
   return !key.empty() && !key.starts_with('[') && key.find('=') == std::string_view::npos &&
-         std::ranges::none_of(key, is_control) &&
-         std::ranges::none_of(kOtherKeys, [&](std::string_view other) {
-           return EqualsNoCase(key, other);
-         });
+         std::ranges::none_of(key, is_control) && !IsOtherSetting(key);
 }
 
 }  // namespace
 
 std::string SettingsDigest(std::string_view text) { return kSettingsMd5.HexDigestOfString(text); }
 
-std::string ReadDataFolder() { return ReadSetting("DataFolder"); }
+std::string ReadDataFolder() { return ReadSetting(kDataFolderKey); }
 
-std::string ReadInstallFolder() { return ReadSetting("InstallFolder"); }
+std::string ReadInstallFolder() { return ReadSetting(kInstallFolderKey); }
 
-bool IsLoggingOn() { return ReadIniInt(kMainSection, "Logging", 0, kSettingsFile) != 0; }
+bool IsLoggingOn() { return ReadIniInt(kMainSection, kLoggingKey, 0, kSettingsFile) != 0; }
 
 CSettingDigestInput SettingDigestInput(std::string_view name, bool on) {
   const std::string ini_key = RemoveChars(name, " ");

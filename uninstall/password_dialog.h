@@ -28,6 +28,6 @@ class CUninstallPasswordDlg : public CDialog {
   const std::string stored_digest_ = ReadPasswordDigest();
   std::string hint_ = ReadPasswordHint();
   std::optional<std::string> password_;  // Nothing for one that no stored password can be.
-  HICON icon_;  // Shared: the system frees it.
+  HICON icon_;                           // Shared: the system frees it.
   UninstallOutcome outcome_ = UninstallOutcome::kFailed;
 };

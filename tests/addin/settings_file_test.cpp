@@ -65,7 +65,8 @@ TEST_CASE_FIXTURE(CFreshSettings, "A switch is off only under its own digest for
   CHECK_FALSE(ReadSwitch("Video Games"));
 }
 
-TEST_CASE_FIXTURE(CFreshSettings, "A category that the file cannot name keeps its switch by digest") {
+TEST_CASE_FIXTURE(CFreshSettings,
+                  "A category that the file cannot name keeps its switch by digest") {
   REQUIRE(WriteIniString("ContentFiltering", "DataFolder", "C:\\Data", kSettingsFile));
   const struct {
     std::string name;
@@ -101,8 +102,9 @@ namespace {
 
 // Names with what a key cannot hold, each once, as the file tells them apart.
 CStringList DrawCategoryNames(CMersenneTwister& random) {
-  const std::string pieces[] = {"a", "b", "ab", " ", "=", "[", "]", "\t", "\n", ";", "%", "\xE9",
-                                "\"", "Data Folder", "Vandreth", "Show Interval"};
+  const std::string pieces[] = {
+      "a",  "b", "ab", " ",    "=",  "[",           "]",        "\t",
+      "\n", ";", "%",  "\xE9", "\"", "Data Folder", "Vandreth", "Show Interval"};
   CStringList names;
   CStringList keys;
   for (int count = random.RandomInt(1, 6); count > 0; --count) {
@@ -206,7 +208,8 @@ TEST_CASE_FIXTURE(CFreshSettings, "A list is saved in lower case and in order, a
   CHECK(CopyWhitelist() == saved);
 }
 
-TEST_CASE_FIXTURE(CFreshSettings, "An entry matches by prefix or by whole host, whatever user and password say") {
+TEST_CASE_FIXTURE(CFreshSettings,
+                  "An entry matches by prefix or by whole host, whatever user and password say") {
   const struct {
     std::string entry;
     std::string url;

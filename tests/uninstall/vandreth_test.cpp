@@ -122,7 +122,8 @@ std::wstring NearMiss(const std::wstring& password) {
 }  // namespace
 
 // PASSWORD_SEED=n replays one draw.
-TEST_CASE_FIXTURE(CUninstallTest, "A drawn password opens the settings, block page and uninstaller") {
+TEST_CASE_FIXTURE(CUninstallTest,
+                  "A drawn password opens the settings, block page and uninstaller") {
   SetSwitch(kAllowOverrideSwitch, true);
   REQUIRE(WritePassword("start", ""));
   std::wstring current = L"start";
@@ -156,20 +157,22 @@ TEST_CASE_FIXTURE(CUninstallTest, "A drawn password opens the settings, block pa
       user.Await(kPasswordCaption).Type(IDC_PASSWORD, current).Click(IDOK);
       user.Await(kSettingsCaption).Click(IDCANCEL);
     });
-    DriveDialogs([&] { window.Visit(kCasinoUrl); },
-                 [&](CUser& user) {
-                   for (const std::wstring& text : wrong) {
-                     user.Await("This URL Is Blocked!").Type(IDC_PASSWORD, text).Click(IDC_UNBLOCK);
-                     CHECK(user.Acknowledge().text == kIncorrectPassword);
-                   }
-                   user.Await("This URL Is Blocked!").Type(IDC_PASSWORD, current).Click(IDC_UNBLOCK);
-                 });
+    DriveDialogs(
+        [&] { window.Visit(kCasinoUrl); },
+        [&](CUser& user) {
+          for (const std::wstring& text : wrong) {
+            user.Await("This URL Is Blocked!").Type(IDC_PASSWORD, text).Click(IDC_UNBLOCK);
+            CHECK(user.Acknowledge().text == kIncorrectPassword);
+          }
+          user.Await("This URL Is Blocked!").Type(IDC_PASSWORD, current).Click(IDC_UNBLOCK);
+        });
     CHECK(Outcome(window) == "allowed");
 
     const DWORD exit_code = Run([&](CUser& user) {
       for (const std::wstring& text : wrong) {
         user.Await(kCaption).Type(IDC_PASSWORD, text).Click(IDOK);
-        CHECK(user.Acknowledge().text == "Sorry the password does not match.  Please enter it again.");
+        CHECK(user.Acknowledge().text ==
+              "Sorry the password does not match.  Please enter it again.");
       }
       user.Await(kCaption).Type(IDC_PASSWORD, current).Click(IDOK);
     });

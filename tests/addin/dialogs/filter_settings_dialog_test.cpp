@@ -91,7 +91,8 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Choosing a sub-category pulls in the catego
 
 TEST_CASE_FIXTURE(CInstalledFilter, "A category whose name no key can hold stays as it was saved") {
   WriteContentFile(folder.Path(), {SampleCategory("Gambling", kCasinoWords),
-                                   SampleCategory("Tobacco", kCigarWords), {.name = "Odds=Evens"},
+                                   SampleCategory("Tobacco", kCigarWords),
+                                   {.name = "Odds=Evens"},
                                    {.name = "[Cards]"}});
   REQUIRE(WriteCategorySwitch("[Cards]", false));
   CFilteredWindow window(web);
@@ -120,7 +121,8 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Choosing no category leaves the blacklist i
   CHECK(window.See(kGardenUrl) == "Blacklist 100%");
 }
 
-TEST_CASE_FIXTURE(CInstalledFilter, "Without a content file, OK in the settings keeps the blacklist") {
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Without a content file, OK in the settings keeps the blacklist") {
   RemoveFile(ContentFilePath(folder.Path()));
   SetList("BlackList", {kGardenUrl});
   std::optional<CFilteredWindow> window;

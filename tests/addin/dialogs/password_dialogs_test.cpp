@@ -65,7 +65,7 @@ TEST_CASE_FIXTURE(CInstalledFilter, "A change of password that is refused leaves
 
 TEST_CASE_FIXTURE(CInstalledFilter, "A password is kept as typed, or refused if it cannot be") {
   const std::wstring kRussian = L"\u043f\u0430\u0440\u043e\u043b\u044c";  // "password"
-  const std::wstring kMacron = L"\u0101bc";  // A look-alike of "abc" on this code page.
+  const std::wstring kMacron = L"\u0101bc";           // A look-alike of "abc" on this code page.
   const std::wstring kAccented = L"Caf\u00e9\u20ac";  // Both are on it, as 0xE9 and 0x80.
   CFilteredWindow window(web);
   RunSettingsCommand(window, [&](CUser& user) {

@@ -232,7 +232,8 @@ TEST_CASE_FIXTURE(CTraining, "Regenerating rebuilds the content file from the mo
   CHECK(NewlyLoaded().FindCategory("Lottery")->SubCategories().size() == 1);
 }
 
-TEST_CASE_FIXTURE(CTraining, "Regenerating keeps the categories that the administrator turned off") {
+TEST_CASE_FIXTURE(CTraining,
+                  "Regenerating keeps the categories that the administrator turned off") {
   WriteModelFile("Gambling", kCasinoWords);
   WriteModelFile("Tobacco", kCigarWords);
   SetSwitch("Tobacco", false);
