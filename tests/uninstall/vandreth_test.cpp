@@ -148,6 +148,7 @@ TEST_CASE_FIXTURE(CUninstallTest,
       user.Await(kSettingsCaption).Click(IDCANCEL);
     });
     if (is_storable) current = password;
+    CHECK(ReadPasswordDigest() == SettingsDigest(ToMultiByteExactly(current).value_or("")));
 
     RunSettingsCommand(window, [&](CUser& user) {
       for (const std::wstring& text : wrong) {
