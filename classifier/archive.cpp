@@ -63,6 +63,10 @@ size_t CArchiveReader::ReadCount(size_t least_element_size) {
   return count;
 }
 
+void CArchiveReader::ExpectEnd() const {
+  if (Remaining() > 0) throw CArchiveError("The file holds more than it claims");
+}
+
 size_t CArchiveReader::ReadLength() {
   if (const auto length = ReadNumber<uint8_t>(); length != kWiderThan8) return length;
   const auto length = ReadNumber<uint16_t>();

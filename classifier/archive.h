@@ -10,7 +10,7 @@
 
 // The encoding of the content file, the model files and the page cache: see docs/file-formats.md.
 
-// The file ends early, or claims more than it holds.
+// The file ends early, claims more than it holds, or holds more than it claims.
 class CArchiveError : public CFileError {
  public:
   using CFileError::CFileError;
@@ -54,6 +54,9 @@ class CArchiveReader {
 
   // The number of elements that follow. Given their least size, it is safe to allocate for.
   size_t ReadCount(size_t least_element_size = 0);
+
+  // Throws CArchiveError when bytes are left, which no count has accounted for.
+  void ExpectEnd() const;
 
  private:
   template <typename Number>

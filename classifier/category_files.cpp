@@ -135,8 +135,11 @@ bool CCategoryModel::WriteModelFile(const std::string& path) const {
 bool CCategoryModel::ReadModelFile(const std::string& path) {
   ResetCounts();
   auto archive = CArchiveReader::Open(path);
-  if (archive && LoadModelRecord(*archive) > 0) LogLoweredCounts(path);
-  return archive.has_value();
+  if (!archive) return false;
+  const int lowered = LoadModelRecord(*archive);
+  archive->ExpectEnd();
+  if (lowered > 0) LogLoweredCounts(path);
+  return true;
 }
 
 bool CCategoryModel::ExportWordCsv(const std::string& path) const {

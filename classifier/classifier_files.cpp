@@ -43,6 +43,8 @@ bool CContentClassifier::LoadModels() try {
     if (!category->ParentName().empty()) sub_categories.push_back(category.get());
     InsertByCategoryOrder(categories_, std::move(category));
   }
+  // A count that was lowered would leave whole categories unread.
+  archive->ExpectEnd();
   BuildHierarchy(sub_categories);
   return true;
 } catch (const CFileError&) {

@@ -6,8 +6,10 @@
 
 namespace {
 
-// '!', '$' and '`' belong to words.
-constexpr CCharSet kWordSeparators(" \n\r\t0123456789@#%^&*()-_+={}[]|\\:;\"'<>,.?/~");
+// '!', '$' and '`' belong to words. The NUL that ends the literal separates words too: a page's
+// script can put one before the page's text, which must not hide what follows.
+constexpr char kSeparatorBytes[] = " \n\r\t0123456789@#%^&*()-_+={}[]|\\:;\"'<>,.?/~";
+constexpr CCharSet kWordSeparators({kSeparatorBytes, sizeof kSeparatorBytes});
 
 // "euc_kr" is spelled with an underscore.
 constexpr std::string_view kCjkCharsets[] = {"big5", "gb18030", "gb2312", "euc_kr", "shift_jis"};
@@ -55,5 +57,5 @@ void CPageDocument::Trace(int /*level*/) const {}
 bool CPageDocument::IsNonCjkCharset() const { return !Contains(kCjkCharsets, charset_); }
 
 void TokenizePageText(std::string_view text, CWordSet& words) {
-  ForEachToken(text, kWordSeparators, [&](std::string_view word) { words.FindOrAdd(word, word); });
+  ForEachPiece(text, kWordSeparators, [&](std::string_view word) { words.FindOrAdd(word, word); });
 }

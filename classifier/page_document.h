@@ -74,5 +74,5 @@ class CPageDocument {
 // Distinct words in first-seen order.
 using CWordSet = CKeyedTable<std::string, std::identity{}>;
 
-// Adds the words of a text, with their case as it is.
+// Adds the words of a text, with their case as it is. A NUL separates words as a blank does.
 void TokenizePageText(std::string_view text, CWordSet& words);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/date_text.h"
+#include "util/list_file.h"
 #include "util/text.h"
 #include "util/text_file.h"
 
@@ -23,7 +24,7 @@ std::string AsPlainEntry(std::string_view url) {
 }
 
 bool AppendUrl(const std::string& list_path, std::string_view url) {
-  return AppendTextFile(list_path, AsPlainEntry(url) + '\n');
+  return AppendTextLine(list_path, AsPlainEntry(url));
 }
 
 }  // namespace

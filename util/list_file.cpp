@@ -26,6 +26,14 @@ CStringList LogicalLines(std::string_view text, const CListFileOptions& options)
   return lines;
 }
 
+// Whether a line after the text would be joined to its last one.
+bool ContinuesAtEnd(std::string_view text, const CListFileOptions& options) {
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  std::string_view last_line = text.substr(text.rfind('\n') + 1);
+  last_line = last_line.substr(0, last_line.find(options.comment));
+  return last_line.ends_with(options.continuation);
+}
+
 bool HasFolder(std::string_view path) { return path.find('\\') != std::string_view::npos; }
 
 std::string IncludedPath(std::string name, const std::string& including_path) {
@@ -75,4 +83,10 @@ class CListReader {
 bool ReadTextLines(const std::string& path, CStringList& entries, const CListFileOptions& options) {
   if (options.clear_first) entries.clear();
   return CListReader(entries, options).Read(path);
+}
+
+bool AppendTextLine(const std::string& path, std::string_view entry,
+                    const CListFileOptions& options) {
+  const bool continues = ContinuesAtEnd(ReadTextFile(path).value_or(""), options);
+  return AppendTextLines(path, (continues ? "\n" : "") + std::string(entry) + '\n');
 }

@@ -21,3 +21,8 @@ struct CListFileOptions {
 // An included file that is missing, or is already being read, adds nothing.
 bool ReadTextLines(const std::string& path, CStringList& entries,
                    const CListFileOptions& options = {});
+
+// Appends the entry, as it is, on a line of its own: the file's last line is ended, and when it
+// would continue onto the entry, an empty line follows it. False when the file cannot be written.
+bool AppendTextLine(const std::string& path, std::string_view entry,
+                    const CListFileOptions& options = {});

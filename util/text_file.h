@@ -15,3 +15,7 @@ bool WriteTextFile(const std::string& path, std::string_view text);
 
 // The header comes first when the file is new or empty.
 bool AppendTextFile(const std::string& path, std::string_view text, std::string_view header = {});
+
+// Appends lines where a reader sees them: a last line that lacks its line end is ended first, and
+// where a Ctrl-Z would hide them, they go in before it, the file being replaced whole.
+bool AppendTextLines(const std::string& path, std::string_view lines);

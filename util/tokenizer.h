@@ -126,13 +126,19 @@ class CBracketTokenizer : public CTokenizer {
   char closing_;
 };
 
-// Calls `visit` with a view of each non-empty token that a CSeparatorTokenizer would give.
+// Calls `visit` with a view of each non-empty piece between separators, over the whole text.
 template <typename Visit>
-void ForEachToken(std::string_view text, const CCharSet& separators, Visit visit) {
-  text = text.substr(0, text.find('\0'));
+void ForEachPiece(std::string_view text, const CCharSet& separators, Visit visit) {
   for (size_t end = 0; end < text.size(); ++end) {
     const size_t start = end;
     while (end < text.size() && !separators.Contains(text[end])) ++end;
     if (end > start) visit(text.substr(start, end - start));
   }
+}
+
+// Calls `visit` with a view of each non-empty token that a CSeparatorTokenizer would give, which
+// ends the text at its first NUL.
+template <typename Visit>
+void ForEachToken(std::string_view text, const CCharSet& separators, Visit visit) {
+  ForEachPiece(text.substr(0, text.find('\0')), separators, visit);
 }

@@ -1,6 +1,7 @@
 // Tessivar: retraining a category. It learns in a private copy, outside the lock, so that other
 // windows go on checking pages with the category as it was.
 
+#include <unordered_set>
 #include <utility>
 
 #include "addin/filter_state.h"
@@ -58,13 +59,17 @@ bool Tessivar::RetrainOnErrors(CCategoryModel& model) {
   return HasNetworkForm(model.Name()) && TrainInPasses(model, FetchTrainingPages(model.Name()));
 }
 
-// A page need not have been scored: a category that knows no words yet scores none.
+// A page need not have been scored: a category that knows no words yet scores none. An address is
+// taken once, on the side of the list that names it first: lists may include one another, and the
+// Categorize dialog appends without looking.
 CTrainingPages Tessivar::FetchTrainingPages(const std::string& category) {
   CTrainingPages pages;
+  std::unordered_set<std::string> taken;
   for (const PageClass side : {PageClass::kBad, PageClass::kGood}) {
     CStringList urls;
     ReadTextLines(training_files_.TrainingListPath(category, side), urls);
     for (const std::string& url : urls) {
+      if (!taken.insert(url).second) continue;
       CPageDocument page(url);
       const bool is_checked = FetchPage(page, Fetch::kCachedIfPossible).has_value();
       if (is_checked && !page.Tokens().empty()) pages[side].push_back(std::move(page));

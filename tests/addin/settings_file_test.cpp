@@ -123,11 +123,9 @@ CStringList DrawCategoryNames(CMersenneTwister& random) {
 
 }  // namespace
 
-// CATEGORY_SEED=n replays one draw.
 TEST_CASE_FIXTURE(CFreshSettings, "Drawn category names keep the switches that were saved") {
   const CTempFolder folder;
-  for (const uint32_t seed : DrawnSeeds("CATEGORY_SEED", 300)) {
-    CAPTURE(seed);
+  ForEachSeed("CATEGORY_SEED", 300, [&](uint32_t seed) {
     CMersenneTwister random(seed);
     const CStringList names = DrawCategoryNames(random);
     std::vector<CSampleCategory> samples;
@@ -158,7 +156,7 @@ TEST_CASE_FIXTURE(CFreshSettings, "Drawn category names keep the switches that w
     CHECK(enabled == expected);
     CHECK(ReadSwitch(kAllowOverrideSwitch));
     CHECK(ReadSwitch(kShowIntervalSwitch));
-  }
+  });
 }
 
 TEST_CASE_FIXTURE(CFreshSettings, "The password is stored as its digest, and case matters") {

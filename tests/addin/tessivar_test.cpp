@@ -529,6 +529,18 @@ TEST_CASE_FIXTURE(CInstalledFilter,
                });
 }
 
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A content file that counts fewer categories than it holds is reported") {
+  std::string content = folder.Read("ContentFiltering.ed1");
+  REQUIRE(content.starts_with(std::string("\2\0\0\0", 4)));
+  folder.Write("ContentFiltering.ed1", "\1" + content.substr(1));
+  DriveDialogs([&] { const CFilteredWindow window(web); },
+               [](CUser& user) {
+                 CHECK(user.Acknowledge().text.starts_with(
+                     "An important file for Veltrane's Content Filter is missing."));
+               });
+}
+
 TEST_CASE_FIXTURE(CInstalledFilter, "A document model that refuses any one call leaks nothing") {
   SetSwitch(kShowIntervalSwitch, false);
   web.Add(kPageUrl, "<title>a</title>" + Meta("keywords", "b") + "<img alt='c'>" + kCasinoWords +

@@ -101,10 +101,8 @@ TEST_CASE("A hand-edited line with an empty entry is skipped, which would match 
   }
 }
 
-// URL_LIST_SEED=n replays one draw.
 TEST_CASE("A whitelisted host lets no other host through; the blacklist matches by prefix") {
-  for (const uint32_t seed : DrawnSeeds("URL_LIST_SEED", 3000)) {
-    CAPTURE(seed);
+  ForEachSeed("URL_LIST_SEED", 3000, [](uint32_t seed) {
     CAddressDrawer draw(seed);
     const CAddressParts entry = draw.Entry();
     const CAddressParts address = draw.AddressNear(entry);
@@ -121,5 +119,5 @@ TEST_CASE("A whitelisted host lets no other host through; the blacklist matches 
     plain_entry.user = plain_address.user = "";
     const bool starts = ToLower(plain_address.Text()).starts_with(ToLower(plain_entry.Text()));
     CHECK(Saved("BlackList", CUrlList::Reach::kPrefix, typed).Matches(url) == starts);
-  }
+  });
 }

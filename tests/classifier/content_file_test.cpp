@@ -1,8 +1,16 @@
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <map>
+#include <span>
+
 #include "platform/whole_file.h"
 #include "tests/classifier/sample_models.h"
+#include "tests/support/drawn_seeds.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
+#include "util/mersenne_twister.h"
 
 using namespace std::string_literals;
 
@@ -44,7 +52,217 @@ struct CDataFolder : CTempFolder {
   CContentClassifier classifier;
 };
 
+// A content file of drawn categories, which knows where each of its counts and lengths stands.
+class CDrawnContentFile {
+ public:
+  // A count is 4 bytes wide, a length 1, or 2 after its FF.
+  struct Field {
+    size_t offset;
+    size_t width;
+  };
+
+  explicit CDrawnContentFile(CMersenneTwister& random) : random_(random) {
+    const int categories = random_.RandomInt(1, 4);
+    Count(categories);
+    for (int i = 0; i < categories; ++i) Category(FormatText("C%d", i));
+  }
+
+  const std::string& Bytes() const { return archive_.Bytes(); }
+  const std::vector<Field>& Fields() const { return fields_; }
+
+ private:
+  void Count(int value) {
+    fields_.push_back({archive_.Bytes().size(), 4});
+    archive_.WriteInt(value);
+  }
+
+  void Text(const std::string& text) {
+    if (text.size() < 0xFF) fields_.push_back({archive_.Bytes().size(), 1});
+    if (text.size() >= 0xFF) fields_.push_back({archive_.Bytes().size() + 1, 2});
+    archive_.WriteString(text);
+  }
+
+  void Category(const std::string& name) {
+    Text(name);
+    for (int entry = 0; entry < 8; ++entry) {
+      archive_.WriteInt(random_.RandomInt(0, 60));
+      archive_.WriteDouble(random_.NextReal());
+      Text(entry == 0 && random_.RandomInt(0, 1) ? "C0" : "");
+    }
+    Text(name);
+    const CPerClass<int> documents{random_.RandomInt(0, 9), random_.RandomInt(0, 9)};
+    Count(documents.good);
+    Count(documents.bad);
+    const int words = random_.RandomInt(0, 5);
+    Count(words);
+    for (int i = 0; i < words; ++i) {
+      const int length = random_.RandomInt(0, 9) == 0 ? 300 : random_.RandomInt(0, 3);
+      Text(std::string(length, static_cast<char>('a' + random_.RandomInt(0, 2))));
+      Count(random_.RandomInt(0, documents.good + 1));
+      Count(random_.RandomInt(0, documents.bad + 1));
+    }
+  }
+
+  CMersenneTwister& random_;
+  CArchiveWriter archive_;
+  std::vector<Field> fields_;
+};
+
+// Changes the field to another value of the same width: a little up or down, or anything.
+std::string Changed(std::string bytes, CDrawnContentFile::Field field, CMersenneTwister& random) {
+  uint32_t value = 0;
+  std::memcpy(&value, bytes.data() + field.offset, field.width);
+  const auto down = static_cast<uint32_t>(random.Next32() % (uint64_t{value} + 1));
+  const uint32_t kChanges[] = {value - 1, value + 1, value - down, random.Next32()};
+  uint32_t changed = kChanges[random.RandomInt(0, 3)];
+  if (field.width < 4) changed &= (1u << (8 * field.width)) - 1;
+  if (changed == value) changed ^= 1;
+  std::memcpy(bytes.data() + field.offset, &changed, field.width);
+  return bytes;
+}
+
+// What a category holds, in one text, as the classifier has loaded it or as the bytes say.
+std::string Describe(const std::string& name, const std::string& parent, std::span<const int> ints,
+                     std::span<const double> reals, CPerClass<int> documents,
+                     const std::map<std::string, CPerClass<int>>& words) {
+  std::string text = name + " < " + parent + " |";
+  for (const int whole : ints) text += FormatText(" %d", whole);
+  for (const double real : reals) {
+    text += FormatText(" %llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(real)));
+  }
+  text += FormatText(" | %d %d |", documents.good, documents.bad);
+  for (const auto& [word, pages] : words) {
+    text += FormatText(" %s:%d:%d", word.c_str(), pages.good, pages.bad);
+  }
+  return text;
+}
+
+std::string Describe(const CCategoryModel& category) {
+  const CCategoryParameters& p = category.Parameters();
+  const int ints[] = {p.max_vars,
+                      p.min_vars,
+                      static_cast<int>(p.testing_algorithm),
+                      static_cast<int>(p.training_algorithm),
+                      p.flags,
+                      p.reserved};
+  const double reals[] = {p.superbad_threshold, p.bad_threshold, p.good_threshold,
+                          p.double_count_ratio};
+  std::map<std::string, CPerClass<int>> words;
+  for (const CWordCounts& word : category.Words()) words[word.word] = word.pages;
+  return Describe(
+      category.Name(), category.ParentName(), ints, reals,
+      {category.DocumentCount(PageClass::kGood), category.DocumentCount(PageClass::kBad)}, words);
+}
+
+// Reads a content file by its format, plainly: the categories whose records it holds whole, and
+// whether it is damaged.
+class CPlainReader {
+ public:
+  explicit CPlainReader(std::string_view bytes) : bytes_(bytes) {
+    try {
+      for (int32_t left = Counted(); left > 0; --left) categories_.push_back(Category());
+      is_damaged_ = at_ != bytes_.size();
+    } catch (const Damage&) {
+      is_damaged_ = true;
+    }
+  }
+
+  bool IsDamaged() const { return is_damaged_; }
+  const CStringList& Categories() const { return categories_; }
+
+ private:
+  struct Damage {};
+
+  template <typename Number>
+  Number Read() {
+    if (bytes_.size() - at_ < sizeof(Number)) throw Damage();
+    Number number{};
+    std::memcpy(&number, bytes_.data() + at_, sizeof number);
+    at_ += sizeof number;
+    return number;
+  }
+
+  int32_t Counted() {
+    const auto count = Read<int32_t>();
+    if (count < 0) throw Damage();
+    return count;
+  }
+
+  std::string Text() {
+    size_t length = Read<uint8_t>();
+    if (length == 0xFF) length = Read<uint16_t>();
+    if (length == 0xFFFE) throw Damage();
+    if (length == 0xFFFF) length = Read<uint32_t>();
+    if (bytes_.size() - at_ < length) throw Damage();
+    at_ += length;
+    return std::string(bytes_.substr(at_ - length, length));
+  }
+
+  std::string Category() {
+    const std::string name = Text();
+    int ints[8];
+    double reals[8];
+    std::string parent;
+    for (int entry = 0; entry < 8; ++entry) {
+      ints[entry] = Read<int32_t>();
+      reals[entry] = Read<double>();
+      const std::string text = Text();
+      if (entry == 0) parent = text;
+    }
+    Text();
+    const CPerClass<int> documents{Counted(), Counted()};
+    std::map<std::string, CPerClass<int>> words;
+    for (int32_t left = Counted(); left > 0; --left) {
+      const std::string word = Text();
+      const CPerClass<int> pages{std::min(Counted(), documents.good),
+                                 std::min(Counted(), documents.bad)};
+      if (pages.good + 2 * int64_t{pages.bad} > 2) words[word] = pages;
+    }
+    const int kept_ints[] = {ints[0], ints[1], ints[2], ints[3], ints[4], ints[5]};
+    const double kept_reals[] = {reals[0], reals[1], reals[2], reals[3]};
+    return Describe(name, parent, kept_ints, kept_reals, documents, words);
+  }
+
+  std::string_view bytes_;
+  size_t at_ = 0;
+  CStringList categories_;
+  bool is_damaged_ = false;
+};
+
+std::string Hex(std::string_view bytes) {
+  std::string hex;
+  for (const char byte : bytes) hex += FormatText("%02X", static_cast<unsigned char>(byte));
+  return hex;
+}
+
+CStringList Sorted(CStringList texts) {
+  std::ranges::sort(texts);
+  return texts;
+}
+
 }  // namespace
+
+TEST_CASE_FIXTURE(CDataFolder,
+                  "A file with a count or length changed loads all it holds, or fails") {
+  int loads = 0;
+  int refusals = 0;
+  ForEachSeed("CONTENT_FILE_SEED", 600, [&](uint32_t seed) {
+    CMersenneTwister random(seed);
+    const CDrawnContentFile drawn(random);
+    const auto field = drawn.Fields()[random.RandomInt(0, std::ssize(drawn.Fields()) - 1)];
+    const std::string bytes = Changed(drawn.Bytes(), field, random);
+    CAPTURE(field.offset);
+    CAPTURE(Hex(bytes));
+    const CPlainReader plain(bytes);
+    CHECK(Load(bytes) == !plain.IsDamaged());
+    CStringList loaded;
+    for (const auto& category : classifier.Categories()) loaded.push_back(Describe(*category));
+    CHECK(Sorted(loaded) == Sorted(plain.Categories()));
+    ++(plain.IsDamaged() ? refusals : loads);
+  });
+  // Both ways are well drawn, unless one seed is replayed.
+  CHECK((loads + refusals == 1 || (loads > 60 && refusals > 60)));
+}
 
 TEST_CASE_FIXTURE(CDataFolder, "A content file is read and written byte for byte") {
   REQUIRE(Load(kContent));
@@ -144,6 +362,18 @@ TEST_CASE_FIXTURE(CDataFolder, "A file cut at any length fails and keeps the who
     CHECK_FALSE(Load(kContent.substr(0, length)));
     CHECK(classifier.CategoryNames() == CStringList(length < kRoot.size() ? 0 : 1, "A"));
   }
+}
+
+TEST_CASE_FIXTURE(CDataFolder, "A file that holds more than it claims fails, and links nothing") {
+  CHECK_FALSE(Load("\1" + kContent.substr(1)));
+  CHECK(classifier.CategoryNames() == CStringList{"A"});
+  CHECK_FALSE(Load(kContent + '\0'));
+  CHECK(classifier.CategoryNames() == CStringList{"A", "A-B"});
+  CHECK(classifier.FindCategory("A")->SubCategories().empty());
+
+  Write("A.ed2", Record("\1A", "\0"s, kTwoWords) + '\0');
+  CHECK_FALSE(classifier.LoadModelFiles());
+  CHECK(classifier.CategoryNames().empty());
 }
 
 TEST_CASE_FIXTURE(CDataFolder, "A file that claims more than it holds fails, and links nothing") {

@@ -1,9 +1,15 @@
 #include "classifier/page_document.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "tests/classifier/sample_models.h"
+#include "tests/support/drawn_seeds.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
+#include "util/lists.h"
+#include "util/mersenne_twister.h"
 
 using namespace std::string_literals;
 
@@ -21,6 +27,20 @@ const std::string kCachedPage =
     "\1\0\0\0"
     "\5three"s;
 
+// The pieces between the separators, as plainly as can be.
+CStringList PlainWords(std::string_view text, std::string_view separators) {
+  CStringList words{""};
+  for (const char c : text) {
+    if (separators.find(c) == std::string_view::npos) {
+      words.back() += c;
+    } else if (!words.back().empty()) {
+      words.emplace_back();
+    }
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
 // Each token goes with its hash, which finds it in a word table.
 bool HashesMatch(const CPageDocument& page) {
   return std::ranges::equal(page.TokenHashes(), page.Tokens(), {}, {}, KeyHash);
@@ -28,13 +48,59 @@ bool HashesMatch(const CPageDocument& page) {
 
 }  // namespace
 
-TEST_CASE("Exactly 43 bytes separate words") {
+TEST_CASE("Exactly 43 bytes and the NUL separate words") {
   std::string separators;
-  for (int byte = 1; byte < 256; ++byte) {
+  for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
     if (PageOf("x"s + c + "y").Tokens().size() == 2) separators += c;
   }
-  CHECK(separators == "\t\n\r \"#%&'()*+,-./0123456789:;<=>?@[\\]^_{|}~");
+  CHECK(separators == "\0\t\n\r \"#%&'()*+,-./0123456789:;<=>?@[\\]^_{|}~"s);
+}
+
+TEST_CASE("A NUL or another control character anywhere hides no word of any text") {
+  ForEachSeed("PAGE_WORDS_SEED", 300, [](uint32_t seed) {
+    CMersenneTwister random(seed);
+    const auto drawn_text = [&] {
+      static const std::string kPieces[] = {"Casino", "poker", "A", "b", " ", "-", "7", "!"};
+      std::string text;
+      for (int count = random.RandomInt(0, 12); count > 0; --count) {
+        const int piece = random.RandomInt(0, std::ssize(kPieces) + 1);
+        if (piece < std::ssize(kPieces)) {
+          text += kPieces[piece];
+        } else {
+          const int control = random.RandomInt(1, 32);
+          text +=
+              piece == std::ssize(kPieces) ? '\0' : static_cast<char>(control < 32 ? control : 127);
+        }
+      }
+      return text;
+    };
+    CPageDocument page("http://page.example/");
+    CStringList texts;
+    for (const std::string_view key :
+         {kTitleAttribute, kKeywordsAttribute, kDescriptionAttribute}) {
+      texts.push_back(drawn_text());
+      page.SetAttribute(key, texts.back());
+    }
+    texts.push_back(drawn_text());
+    page.AddText(texts.back());
+    texts.push_back(drawn_text());
+    page.AddUniqueText(texts.back());
+    page.BuildTokenList();
+
+    // The words of the texts with each NUL read as a blank. The other control characters belong to
+    // words, but for the tab, line feed and carriage return.
+    CStringList expected;
+    for (std::string text : texts) {
+      std::ranges::replace(text, '\0', ' ');
+      for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (const std::string& word : PlainWords(text, " \t\n\r-7")) {
+        if (!Contains(expected, word)) expected.push_back(word);
+      }
+    }
+    CAPTURE(texts);
+    CHECK(page.Tokens() == expected);
+  });
 }
 
 TEST_CASE("Words are lower-case and distinct, from the title, keywords, description and texts") {

@@ -1,11 +1,14 @@
 #include "classifier/blocking_test_counters.h"
 #include "classifier/training_files.h"
+#include "platform/file.h"
 #include "tests/classifier/sample_models.h"
+#include "tests/support/drawn_seeds.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
 #include "util/date_text.h"
 #include "util/list_file.h"
+#include "util/mersenne_twister.h"
 
 namespace {
 
@@ -14,6 +17,43 @@ struct CRecordsFolder : CTempFolder {
 
   CTrainingFiles files;
 };
+
+// Any text, built from what a list's reader obeys and from bytes of every kind.
+std::string DrawnText(CMersenneTwister& random) {
+  static const std::string kPieces[] = {"a",
+                                        "http://b.example/c",
+                                        " ",
+                                        "\t",
+                                        "\n",
+                                        "\r\n",
+                                        "\r\n",
+                                        "\r",
+                                        "#",
+                                        "\\",
+                                        "\x1A",
+                                        "!include other.txt",
+                                        "!include missing.txt",
+                                        "\xE9",
+                                        std::string(1, '\0')};
+  std::string text;
+  for (int count = random.RandomInt(0, 24); count > 0; --count) {
+    const int piece = random.RandomInt(0, std::ssize(kPieces));
+    if (piece < std::ssize(kPieces)) {
+      text += kPieces[piece];
+    } else if (random.RandomInt(0, 19) > 0) {
+      text += static_cast<char>(random.RandomInt(0, 255));
+    } else {
+      text.append(5000, 'y');  // Longer than a line is kept.
+    }
+  }
+  return text;
+}
+
+CStringList ReadEntries(const std::string& path) {
+  CStringList entries;
+  ReadTextLines(path, entries);
+  return entries;
+}
 
 }  // namespace
 
@@ -39,6 +79,30 @@ TEST_CASE_FIXTURE(CRecordsFolder, "An appended address stays one plain entry") {
   ReadTextLines(files.TestGoodListPath(), entries);
   CHECK(entries ==
         CStringList{"a%0D%0Ab", "c?%21include secret", "d%5C", "e%5C", "i%1Aj", "g!\\h"});
+}
+
+TEST_CASE_FIXTURE(CRecordsFolder, "Addresses appended to any list read back after its entries") {
+  ForEachSeed("LIST_APPEND_SEED", 400, [&](uint32_t seed) {
+    CMersenneTwister random(seed);
+    Write("other.txt", DrawnText(random));
+    const std::string list = Write("Drawn-yes.txt", DrawnText(random));
+    CAPTURE(Read("other.txt"));
+    CAPTURE(Read("Drawn-yes.txt"));
+    CStringList expected = ReadEntries(list);
+
+    for (int count = random.RandomInt(1, 3); count > 0; --count) {
+      const std::string url = DrawnText(random);
+      CAPTURE(url);
+      // What the address gives in a list of its own.
+      REQUIRE(files.AppendTestUrl("", url, PageClass::kGood));
+      const CStringList entries = ReadEntries(files.TestGoodListPath());
+      RemoveFile(files.TestGoodListPath());
+      expected.insert(expected.end(), entries.begin(), entries.end());
+
+      REQUIRE(files.AppendTrainingUrl("Drawn", url, PageClass::kBad));
+    }
+    CHECK(ReadEntries(list) == expected);
+  });
 }
 
 TEST_CASE_FIXTURE(CRecordsFolder, "The test log has one header and one line per page") {

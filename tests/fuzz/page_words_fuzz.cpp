@@ -1,5 +1,6 @@
 // Any bytes split into tokens by each tokenizer without a character lost or made up, and into the
-// words of a page, which are those that a separator tokenizer finds, each once.
+// words of a page, which are those that a separator tokenizer finds, each once, a NUL counting as a
+// blank.
 
 #include <algorithm>
 
@@ -174,6 +175,13 @@ CPageDocument PageOf(const CStringList& pieces, CStringList& texts_in_order) {
   return page;
 }
 
+CPageDocument PageOf(std::string text) {
+  CPageDocument page("http://page.example/");
+  page.AddText(std::move(text));
+  page.BuildTokenList();
+  return page;
+}
+
 void CheckPageWords(std::string_view bytes) {
   CStringList texts;
   CPageDocument page = PageOf(SplitToList(bytes, '\0'), texts);
@@ -188,6 +196,11 @@ void CheckPageWords(std::string_view bytes) {
   }
   Require(page.Tokens() == expected && page.TokenHashes().size() == expected.size());
   for (const std::string& word : page.Tokens()) Require(ToLower(word) == word);
+
+  // Within one text, a NUL separates words as a blank does.
+  std::string blanked(bytes);
+  std::ranges::replace(blanked, '\0', ' ');
+  Require(PageOf(std::string(bytes)).Tokens() == PageOf(blanked).Tokens());
 }
 
 }  // namespace

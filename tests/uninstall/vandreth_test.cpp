@@ -121,14 +121,12 @@ std::wstring NearMiss(const std::wstring& password) {
 
 }  // namespace
 
-// PASSWORD_SEED=n replays one draw.
 TEST_CASE_FIXTURE(CUninstallTest,
                   "A drawn password opens the settings, block page and uninstaller") {
   SetSwitch(kAllowOverrideSwitch, true);
   REQUIRE(WritePassword("start", ""));
   std::wstring current = L"start";
-  for (const uint32_t seed : DrawnSeeds("PASSWORD_SEED", 12)) {
-    CAPTURE(seed);
+  ForEachSeed("PASSWORD_SEED", 12, [&](uint32_t seed) {
     CMersenneTwister random(seed);
     const std::wstring password = DrawPassword(random);
     const bool is_storable = ToMultiByteExactly(password).has_value();
@@ -180,7 +178,7 @@ TEST_CASE_FIXTURE(CUninstallTest,
     CHECK(exit_code == 0);
     CHECK_FALSE(IsRegistered());
     REQUIRE(Call("DllRegisterServer") == S_OK);
-  }
+  });
 }
 
 TEST_CASE_FIXTURE(CUninstallTest, "Without a password, the filter is removed at once") {

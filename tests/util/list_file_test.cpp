@@ -78,6 +78,41 @@ TEST_CASE("A list file ends at its first Ctrl-Z, as a file read in text mode doe
   }
 }
 
+TEST_CASE("An appended entry stands on a line of its own, which nothing before it continues") {
+  const CTempFolder folder;
+  const struct {
+    std::string_view bytes;
+    std::string_view appended;
+  } kCases[] = {
+      {"", "new\r\n"},
+      {"a\r\n", "a\r\nnew\r\n"},
+      {"a", "a\r\nnew\r\n"},
+      {"a\n", "a\nnew\r\n"},
+      {"a # note", "a # note\r\nnew\r\n"},
+      {"a\r", "a\r\r\nnew\r\n"},
+      {"b\\", "b\\\r\n\r\nnew\r\n"},
+      {"b\\\r\n", "b\\\r\n\r\nnew\r\n"},
+      {"b\\# note", "b\\# note\r\n\r\nnew\r\n"},
+      {"b # note \\", "b # note \\\r\nnew\r\n"},
+      {"a\x1A", "a\r\nnew\r\n\x1A"},
+      {"a\r\n\x1A\r\nhidden", "a\r\nnew\r\n\x1A\r\nhidden"},
+      {"b\\\x1A", "b\\\r\n\r\nnew\r\n\x1A"},
+  };
+  for (const auto& [bytes, appended] : kCases) {
+    CAPTURE(bytes);
+    const std::string path = folder.Write("list", bytes);
+    const CStringList before = Entries(path);
+    CHECK(AppendTextLine(path, "new"));
+    CHECK(folder.Read("list") == appended);
+    CStringList expected = before;
+    expected.emplace_back("new");
+    CHECK(Entries(path) == expected);
+  }
+  CHECK(AppendTextLine(folder.PathOf("missing"), "new"));
+  CHECK(folder.Read("missing") == "new\r\n");
+  CHECK_FALSE(AppendTextLine(folder.PathOf("no folder\\list"), "new"));
+}
+
 TEST_CASE("A RECORD file ends its lines with a lone carriage return") {
   const CTempFolder folder;
   CHECK(CRecordList{{}, {{"k", "v"}, {"empty", ""}}}.WriteFile(folder.PathOf("out")));

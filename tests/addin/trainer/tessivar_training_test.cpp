@@ -13,6 +13,7 @@
 #include "util/lists.h"
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 namespace {
 
@@ -68,6 +69,13 @@ struct CTraining : CBandWindow {
 
   static int Trained(PageClass side) {
     return GetContentClassifier().FindCategory("Gambling")->DocumentCount(side);
+  }
+
+  // Nothing for a word that Gambling has not met.
+  static std::optional<CPerClass<int>> Learned(std::string_view word) {
+    const CWordCounts* const counts =
+        GetContentClassifier().FindCategory("Gambling")->FindWord(word);
+    return counts ? std::optional(counts->pages) : std::nullopt;
   }
 
   const CStringList bad_urls{"http://lotto.example/1", "http://lotto.example/2"};
@@ -147,6 +155,66 @@ TEST_CASE_FIXTURE(CTraining, "With nothing to train on, the category and its fil
   CHECK(Trained(PageClass::kBad) == 10);
   CHECK(folder.Read(kContentFile) == content);
   CHECK(!folder.Has("Gambling.ed2"));
+}
+
+TEST_CASE_FIXTURE(CTraining, "A page filed into a list without its last line end is trained") {
+  // The lists, as a text editor may save them, lack their last line end.
+  REQUIRE(!folder.Read("Gambling-yes.txt").ends_with('\n'));
+  const std::string filed = "http://lotto.example/3";
+  web.Add(filed, kLotteryWords);
+  window.Visit(filed);
+  CHECK(MessageAfter(ID_TRAIN_AS_BAD) == "Is it OK to block the content of this URL?");
+  band->Retrain("Gambling");
+  CHECK(Trained(PageClass::kBad) == 3);
+}
+
+TEST_CASE_FIXTURE(CTraining, "A retrain takes each address once, however often it is listed") {
+  web.Add(bad_urls[0], "lottery bingo");
+  web.Add(bad_urls[1], "wager bookie odds");
+  folder.Write("more.txt", bad_urls[0] + "\r\n");
+  WriteList("Gambling-yes.txt", {bad_urls[0], bad_urls[1], bad_urls[0], "!include more.txt"});
+  WriteList("Gambling-no.txt", {good_urls[0], good_urls[1], good_urls[2], "!include more.txt"});
+
+  SUBCASE("simply") {
+    UseAlgorithm(TrainingAlgorithm::kSimple);
+    band->Retrain("Gambling");
+    CHECK(Trained(PageClass::kBad) == 2);
+    CHECK(Trained(PageClass::kGood) == 3);
+    CHECK(Learned("lottery") == CPerClass<int>{0, 1});
+    CHECK(Learned("wager") == CPerClass<int>{0, 1});
+  }
+  SUBCASE("in passes") {
+    UseAlgorithm(TrainingAlgorithm::kOnErrors);
+    band->Retrain("Gambling");
+    const CStringList lines = SplitToListAtString(folder.Read("ContentFiltering.log"), "\r\n");
+    const auto has = [](const std::string& line, const char* part) {
+      return line.find(part) != std::string::npos;
+    };
+    const auto is_pass = [&](const std::string& line) { return has(line, "New training"); };
+    REQUIRE(std::ranges::count_if(lines, is_pass) > 0);
+    for (const std::string& line : lines) {
+      if (is_pass(line)) CHECK((has(line, "/3, bad count: ") && line.ends_with("/2")));
+    }
+  }
+}
+
+TEST_CASE_FIXTURE(CTraining, "A NUL in a cached page hides none of its words") {
+  CPageDocument cached(bad_urls[0]);
+  cached.SetAttribute(kTitleAttribute, "\0Lottery"s);
+  cached.AddText("\0CASINO poker roulette\0blackjack\0\0jackpot"s);
+  REQUIRE(cached.SaveToFile(folder.MakeFolder("HTML")));
+  WriteList("Gambling-yes.txt", {bad_urls[0]});
+
+  CPageDocument page(bad_urls[0]);
+  CHECK(band->FetchPage(page, Tessivar::Fetch::kCachedIfPossible) ==
+        CVerdict{false, "Gambling", 93});
+  UseAlgorithm(TrainingAlgorithm::kSimple);
+  band->Retrain("Gambling");
+  for (const auto word : {"lottery", "casino", "blackjack", "jackpot"}) {
+    CAPTURE(word);
+    CHECK(Learned(word) == CPerClass<int>{0, 1});
+  }
+  CHECK(!Contains(window.Navigations(), bad_urls[0]));
 }
 
 TEST_CASE_FIXTURE(CTraining, "A damaged cached page is fetched again") {

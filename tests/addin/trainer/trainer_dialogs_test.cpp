@@ -8,6 +8,7 @@
 #include "tests/support/read_only_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
+#include "util/list_file.h"
 
 namespace {
 
@@ -148,6 +149,21 @@ TEST_CASE_FIXTURE(CTrainerDialogTest, "Filing a page appends one entry and remem
   });
   file("http://d.example/", [](CUser& user) { user.Await(kCategorize).Click(IDOK); });
   CHECK(folder.Read("Tobacco-no.txt") == "http://b.example/\r\nhttp://d.example/\r\n");
+}
+
+TEST_CASE_FIXTURE(CTrainerDialogTest,
+                  "A page filed after a last line without its end stays apart") {
+  const std::string list = folder.Write("Vorn-Gambling-yes.txt", "http://a.example/one # seen");
+  DriveDialogs(
+      [&] { CPickCategoryDlg(classifier, folder.Path(), "http://b.example/two").DoModal(); },
+      [](CUser& user) {
+        const CShownDialog dialog = user.Await(kCategorize);
+        dialog.Select(IDC_CATEGORY, {"Gambling"}).SetCheck(IDC_BELONGS, true);
+        dialog.Type(IDC_FILE_PREFIX, "Vorn-").Click(IDOK);
+      });
+  CStringList entries;
+  REQUIRE(ReadTextLines(list, entries));
+  CHECK(entries == CStringList{"http://a.example/one ", "http://b.example/two"});
 }
 
 TEST_CASE_FIXTURE(CTrainerDialogTest, "No, Stop and Exit file nothing, and can be told apart") {
