@@ -4,11 +4,15 @@
 #include "addin/settings_file.h"
 #include "classifier/content_classifier.h"
 
+void ApplyCategorySwitches(CContentClassifier& classifier) {
+  for (const auto& category : classifier.Categories()) {
+    category->SetEnabled(ReadCategorySwitch(category->Name()));
+  }
+}
+
 void LoadCategoryFlags() {
   const std::lock_guard lock(g_FilterLock);
-  const CContentClassifier& classifier = GetContentClassifier();
-  for (const auto& category : classifier.Categories()) {
-    category->SetEnabled(ReadSwitch(category->Name()));
-  }
+  CContentClassifier& classifier = GetContentClassifier();
+  ApplyCategorySwitches(classifier);
   g_FilteringEnabled = !classifier.EnabledCategoryNames().empty();
 }

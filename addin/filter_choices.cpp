@@ -10,18 +10,20 @@ namespace {
 class CSwitchWriter {
  public:
   void SetOption(std::string_view name, std::atomic<bool>& option, bool on) {
-    if (option != on && Write(name, on)) option = on;
+    if (option != on && Write(WriteSwitch, name, on)) option = on;
   }
 
   void SetCategory(CCategoryModel& category, bool on) {
-    if (category.IsEnabled() != on && Write(category.Name(), on)) category.SetEnabled(on);
+    if (category.IsEnabled() != on && Write(WriteCategorySwitch, category.Name(), on)) {
+      category.SetEnabled(on);
+    }
   }
 
   SaveOutcome Outcome() const { return outcome_; }
 
  private:
-  bool Write(std::string_view name, bool on) {
-    const bool written = outcome_ != SaveOutcome::kWriteFailed && WriteSwitch(name, on);
+  bool Write(bool (*write)(std::string_view, bool), std::string_view name, bool on) {
+    const bool written = outcome_ != SaveOutcome::kWriteFailed && write(name, on);
     outcome_ = written ? SaveOutcome::kChanged : SaveOutcome::kWriteFailed;
     return written;
   }
@@ -38,8 +40,6 @@ CFilterChoices CurrentChoices(const CContentClassifier& classifier) {
 
 SaveOutcome SaveChoices(CContentClassifier& classifier, const CFilterChoices& choices) {
   const std::lock_guard lock(g_FilterLock);
-  const CStringList blocked_before = classifier.EnabledCategoryNames();
-
   CSwitchWriter writer;
   writer.SetOption(kAllowOverrideSwitch, g_AllowOverride, choices.allow_override);
   writer.SetOption(kShowIntervalSwitch, g_ShowInterval, choices.show_interval);
@@ -49,14 +49,11 @@ SaveOutcome SaveChoices(CContentClassifier& classifier, const CFilterChoices& ch
     }
   }
 
-  if (writer.Outcome() == SaveOutcome::kWriteFailed) {
-    const CStringList blocked = classifier.EnabledCategoryNames();
-    if (blocked != blocked_before) g_FilteringEnabled = !blocked.empty();
-    return SaveOutcome::kWriteFailed;
-  }
-  const bool filtering = !choices.blocked_categories.empty();
-  const bool was_filtering = g_FilteringEnabled.exchange(filtering);
-  return filtering != was_filtering ? SaveOutcome::kChanged : writer.Outcome();
+  // Filtering stays on without a category, as a new window turns it on: the blacklist still
+  // blocks, also where no content file gives categories at all.
+  const bool was_filtering = g_FilteringEnabled.exchange(true);
+  if (writer.Outcome() == SaveOutcome::kWriteFailed) return SaveOutcome::kWriteFailed;
+  return was_filtering ? writer.Outcome() : SaveOutcome::kChanged;
 }
 
 CStringList AllCategoryNames(const CContentClassifier& classifier) {

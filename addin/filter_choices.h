@@ -19,7 +19,8 @@ CFilterChoices CurrentChoices(const CContentClassifier& classifier);
 enum class SaveOutcome { kUnchanged, kChanged, kWriteFailed };
 
 // Puts the choices into force, and writes the switches that they change. It stops at a write that
-// fails, and what is in force then agrees with the file.
+// fails, and what is in force then agrees with the file. Filtering is on afterwards, whatever the
+// categories.
 SaveOutcome SaveChoices(CContentClassifier& classifier, const CFilterChoices& choices);
 
 // In load order.

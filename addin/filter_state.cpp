@@ -11,8 +11,9 @@ std::atomic<bool> g_ShowInterval = true;
 
 namespace {
 
-CUrlList g_Whitelist("WhiteList");
-CUrlList g_Blacklist("BlackList");
+// Blocking more is the safe direction, so the blacklist keeps the plain prefix test.
+CUrlList g_Whitelist("WhiteList", CUrlList::Reach::kWholeHost);
+CUrlList g_Blacklist("BlackList", CUrlList::Reach::kPrefix);
 
 // Holds the lock until the end of the expression in which it reaches a list.
 class CLockedList {

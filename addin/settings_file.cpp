@@ -1,5 +1,6 @@
 #include "addin/settings_file.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "platform/code_page.h"
@@ -11,6 +12,9 @@ namespace {
 constexpr CMd5 kSettingsMd5(MORLAVEN_SETTINGS_WORDS);
 
 constexpr char kMainSection[] = "ContentFiltering";
+constexpr char kDataFolderKey[] = "DataFolder";
+constexpr char kInstallFolderKey[] = "InstallFolder";
+constexpr char kLoggingKey[] = "Logging";
 constexpr char kHintKey[] = "PasswordHint";
 constexpr char kPasswordSection[] = "License";
 constexpr char kPasswordKey[] = "D";
@@ -27,29 +31,64 @@ bool WritePasswordDigest(std::string_view digest) {
   return WriteIniString(kPasswordSection, kPasswordKey, digest, kSettingsFile);
 }
 
+bool IsOtherSetting(std::string_view key) {
+  constexpr std::string_view kOtherKeys[] = {kDataFolderKey,       kInstallFolderKey,
+                                             kLoggingKey,          kHintKey,
+                                             kAllowOverrideSwitch, kShowIntervalSwitch};
+  return std::ranges::any_of(kOtherKeys,
+                             [&](std::string_view other) { return EqualsNoCase(key, other); });
+}
+
+// The file reads a line up to its first "=", takes one that starts with "[" for a section, and a
+// line break or NUL would cut the key.
+bool CanStandAsKey(std::string_view key) {
+  const auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+  return !key.empty() && !key.starts_with('[') && key.find('=') == std::string_view::npos &&
+         std::ranges::none_of(key, is_control) && !IsOtherSetting(key);
+}
+
 }  // namespace
 
 std::string SettingsDigest(std::string_view text) { return kSettingsMd5.HexDigestOfString(text); }
 
-std::string ReadDataFolder() { return ReadSetting("DataFolder"); }
+std::string ReadDataFolder() { return ReadSetting(kDataFolderKey); }
 
-std::string ReadInstallFolder() { return ReadSetting("InstallFolder"); }
+std::string ReadInstallFolder() { return ReadSetting(kInstallFolderKey); }
 
-bool IsLoggingOn() { return ReadIniInt(kMainSection, "Logging", 0, kSettingsFile) != 0; }
+bool IsLoggingOn() { return ReadIniInt(kMainSection, kLoggingKey, 0, kSettingsFile) != 0; }
 
 CSettingDigestInput SettingDigestInput(std::string_view name, bool on) {
   const std::string ini_key = RemoveChars(name, " ");
   return {ini_key, ini_key + (on ? "1" : "0")};
 }
 
-bool ReadSwitch(std::string_view name) {
-  const CSettingDigestInput off = SettingDigestInput(name, false);
+// The digest is what it always was; only the key moves.
+CSettingDigestInput CategoryDigestInput(std::string_view name, bool on) {
+  CSettingDigestInput input = SettingDigestInput(name, on);
+  if (!CanStandAsKey(input.ini_key)) input.ini_key = SettingsDigest(input.ini_key);
+  return input;
+}
+
+namespace {
+
+bool IsOn(const CSettingDigestInput& off) {
   return ReadSetting(off.ini_key) != SettingsDigest(off.text);
 }
 
-bool WriteSwitch(std::string_view name, bool on) {
-  const CSettingDigestInput input = SettingDigestInput(name, on);
+bool Write(const CSettingDigestInput& input) {
   return WriteSetting(input.ini_key, SettingsDigest(input.text));
+}
+
+}  // namespace
+
+bool ReadSwitch(std::string_view name) { return IsOn(SettingDigestInput(name, false)); }
+
+bool WriteSwitch(std::string_view name, bool on) { return Write(SettingDigestInput(name, on)); }
+
+bool ReadCategorySwitch(std::string_view name) { return IsOn(CategoryDigestInput(name, false)); }
+
+bool WriteCategorySwitch(std::string_view name, bool on) {
+  return Write(CategoryDigestInput(name, on));
 }
 
 std::string ReadPasswordDigest() {

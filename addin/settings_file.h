@@ -37,6 +37,14 @@ CSettingDigestInput SettingDigestInput(std::string_view name, bool on);
 bool ReadSwitch(std::string_view name);
 [[nodiscard]] bool WriteSwitch(std::string_view name, bool on);
 
+// A category's switch, by the same rule. A name that cannot stand as a key of its own in the file,
+// as with a "=" in it, a "[" at its front, a control character, or the name of another setting
+// there, stands under its digest instead: under the name itself it would read back as on, or
+// change the other setting.
+CSettingDigestInput CategoryDigestInput(std::string_view name, bool on);
+bool ReadCategorySwitch(std::string_view name);
+[[nodiscard]] bool WriteCategorySwitch(std::string_view name, bool on);
+
 // The administrator password. Having none is the same as having the empty one.
 
 std::string ReadPasswordDigest();

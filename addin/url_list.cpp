@@ -8,14 +8,34 @@
 
 namespace {
 
-// The user, host and port at the front of what follows "://". Browsers read a backslash as a slash.
+// What ends the user, host and port that follow "://". Browsers read a backslash as a slash.
+constexpr std::string_view kAuthorityEnds = "/\\?#";
+
 std::string_view AuthorityOf(std::string_view rest) {
-  constexpr std::string_view kEnds = "/\\?#";
   size_t end = 0;
-  while (end < rest.size() && kEnds.find(rest[end]) == std::string_view::npos) {
+  while (end < rest.size() && kAuthorityEnds.find(rest[end]) == std::string_view::npos) {
     end += IsLeadByte(rest[end]) ? 2 : 1;
   }
   return rest.substr(0, end);
+}
+
+// Whether the entry, without its user, stops before the address's path: it then names a host.
+// One without "://" names none.
+bool EndsInAuthority(std::string_view prefix) {
+  const size_t scheme_end = prefix.find("://");
+  if (scheme_end == std::string_view::npos) return false;
+  const std::string_view rest = prefix.substr(scheme_end + 3);
+  return AuthorityOf(rest).size() == rest.size();
+}
+
+// Whether what follows the entry in the address can only be the rest of the same host: nothing, a
+// port after a host without one, or the path, query or fragment.
+bool EndsHost(std::string_view prefix, std::string_view continuation) {
+  if (continuation.empty() || kAuthorityEnds.find(continuation[0]) != std::string_view::npos) {
+    return true;
+  }
+  const std::string_view authority = prefix.substr(prefix.find("://") + 3);
+  return continuation[0] == ':' && authority.find(':') == std::string_view::npos;
 }
 
 std::string WithoutUserInfo(std::string url) {
@@ -74,8 +94,14 @@ bool CUrlList::Save(std::span<const std::string> entries) {
 
 bool CUrlList::Matches(std::string_view url) const {
   const std::string address = WithoutUserInfo(ToLower(url));
-  return std::ranges::any_of(
-      prefixes_, [&](const std::string& prefix) { return address.starts_with(prefix); });
+  return std::ranges::any_of(prefixes_,
+                             [&](const std::string& prefix) { return Reaches(prefix, address); });
+}
+
+bool CUrlList::Reaches(std::string_view prefix, std::string_view address) const {
+  if (!address.starts_with(prefix)) return false;
+  if (reach_ == Reach::kPrefix || !EndsInAuthority(prefix)) return true;
+  return EndsHost(prefix, address.substr(prefix.size()));
 }
 
 void CUrlList::SetEntries(CStringList entries) {

@@ -11,7 +11,14 @@
 // A list of address prefixes that is kept in one section of the settings file. It has no lock.
 class CUrlList {
  public:
-  explicit CUrlList(std::string section) : section_(std::move(section)) {}
+  enum class Reach {
+    kPrefix,     // An entry matches every address that starts with it.
+    kWholeHost,  // An entry that ends in its host matches that host alone, and not one that only
+                 // starts with it: "http://a.example" passes neither "http://a.example.b.example"
+                 // nor "http://a.examples.net". One that goes on into a path is a prefix again.
+  };
+
+  CUrlList(std::string section, Reach reach) : section_(std::move(section)), reach_(reach) {}
 
   // Takes the entries of the file, in lower case.
   void Load();
@@ -21,14 +28,16 @@ class CUrlList {
 
   const CStringList& Entries() const { return entries_; }
 
-  // Whether the address, in lower case, starts with an entry. The "user:password@" of either does
-  // not count.
+  // Whether the address, in lower case, starts with an entry, as far as the list's reach allows.
+  // The "user:password@" of either does not count.
   bool Matches(std::string_view url) const;
 
  private:
   void SetEntries(CStringList entries);
+  bool Reaches(std::string_view prefix, std::string_view address) const;
 
   std::string section_;
+  Reach reach_;
   CStringList entries_;
   CStringList prefixes_;  // The entries as they are matched.
 };

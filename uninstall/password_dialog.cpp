@@ -9,7 +9,7 @@ CUninstallPasswordDlg::CUninstallPasswordDlg()
 
 void CUninstallPasswordDlg::DoDataExchange(CDataExchange& exchange) {
   exchange.Text(IDC_HINT, hint_);
-  exchange.Text(IDC_PASSWORD, password_);
+  exchange.ExactText(IDC_PASSWORD, password_);
 }
 
 void CUninstallPasswordDlg::OnInitDialog() {
@@ -20,7 +20,7 @@ void CUninstallPasswordDlg::OnInitDialog() {
 
 void CUninstallPasswordDlg::OnOK() {
   TakeValues();
-  if (SettingsDigest(password_) != stored_digest_) {
+  if (!password_ || SettingsDigest(*password_) != stored_digest_) {
     ShowMessage("Sorry the password does not match.  Please enter it again.", ApplicationName());
     FocusControl(IDC_PASSWORD);
     return;

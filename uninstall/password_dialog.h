@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "addin/settings_file.h"
@@ -26,7 +27,7 @@ class CUninstallPasswordDlg : public CDialog {
 
   const std::string stored_digest_ = ReadPasswordDigest();
   std::string hint_ = ReadPasswordHint();
-  std::string password_;
-  HICON icon_;  // Shared: the system frees it.
+  std::optional<std::string> password_;  // Nothing for one that no stored password can be.
+  HICON icon_;                           // Shared: the system frees it.
   UninstallOutcome outcome_ = UninstallOutcome::kFailed;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "addin/settings_file.h"
@@ -14,9 +15,10 @@ class CChangePasswordDlg : public CDialog {
   void DoDataExchange(CDataExchange& exchange) override;
   void OnOK() override;
 
+  // Each password is nothing when it holds a character that the code page lacks.
   std::string old_hint_ = ReadPasswordHint();
-  std::string old_password_;
-  std::string new_password_;
-  std::string confirmation_;
+  std::optional<std::string> old_password_;
+  std::optional<std::string> new_password_;
+  std::optional<std::string> confirmation_;
   std::string new_hint_ = old_hint_;
 };

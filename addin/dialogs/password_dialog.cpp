@@ -4,7 +4,7 @@
 
 void CPasswordDlg::DoDataExchange(CDataExchange& exchange) {
   exchange.Text(IDC_HINT, hint_);
-  exchange.Text(IDC_PASSWORD, password_);
+  exchange.ExactText(IDC_PASSWORD, password_);
 }
 
 void CPasswordDlg::OnOK() {
@@ -13,7 +13,7 @@ void CPasswordDlg::OnOK() {
 
 bool CPasswordDlg::VerifyPassword() {
   TakeValues();
-  if (IsPasswordRight(password_)) return true;
+  if (password_ && IsPasswordRight(*password_)) return true;
   ShowMessage("The password is incorrect.", kMessageCaption);
   FocusControl(IDC_PASSWORD);
   return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "addin/resources/dialog_ids.h"
@@ -23,5 +24,5 @@ class CPasswordDlg : public CDialog {
 
  private:
   std::string hint_ = ReadPasswordHint();
-  std::string password_;
+  std::optional<std::string> password_;  // Nothing for one that no stored password can be.
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "addin/category_switches.h"
 #include "addin/filter_state.h"
 #include "addin/messages.h"
 #include "classifier/content_classifier.h"
@@ -45,6 +46,8 @@ bool RegenerateContentFile() {
   }
   return WriteOrComplain([&] {
     if (!rebuilt.SaveAllModels()) return false;
+    // The model files' own switches are in the file; the administrator's are in force.
+    ApplyCategorySwitches(rebuilt);
     std::swap(GetContentClassifier(), rebuilt);
     return true;
   });

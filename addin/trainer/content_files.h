@@ -9,6 +9,7 @@ bool WriteOrComplain(const std::function<bool()>& write);
 // Writes the categories in use to the content file, or complains.
 void SaveContentFile();
 
-// Rebuilds the content file, and the categories in use, from the data folder's model files. After
-// false, the user has been told and both are as they were.
+// Rebuilds the content file, and the categories in use, from the data folder's model files. The
+// categories in use take their switches from the settings, as at the first start. After false, the
+// user has been told and both are as they were.
 bool RegenerateContentFile();

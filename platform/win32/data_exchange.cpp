@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/win32/list_controls.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/window.h"
 
 namespace {
@@ -38,6 +39,14 @@ void CDataExchange::Text(int id, std::string& value) {
     value = WindowText(GetDlgItem(dialog_, id));
   } else {
     SetDlgItemTextA(dialog_, id, value.c_str());
+  }
+}
+
+void CDataExchange::ExactText(int id, std::optional<std::string>& value) {
+  if (IsReading()) {
+    value = ToMultiByteExactly(WideWindowText(GetDlgItem(dialog_, id)));
+  } else {
+    SetDlgItemTextA(dialog_, id, value.value_or("").c_str());
   }
 }
 

@@ -18,6 +18,10 @@ class CDataExchange {
   CDataExchange(HWND dialog, Direction direction) : dialog_(dialog), direction_(direction) {}
 
   void Text(int id, std::string& value);
+
+  // The text exactly as typed, which may be beyond the code page: then nothing is read. Nothing is
+  // shown as an empty field.
+  void ExactText(int id, std::optional<std::string>& value);
   void Check(int id, bool& value);
 
   // A field that holds anything but one number is a fault, and leaves its value as it was.

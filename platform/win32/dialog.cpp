@@ -2,8 +2,9 @@
 
 #include "platform/win32/application.h"
 
+// Its controls hold any text that is typed, also where the code page has no room for it.
 bool CDialog::DoModal() {
-  return DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(template_id_),
+  return DialogBoxParamW(ModuleInstance(), MAKEINTRESOURCEW(template_id_),
                          parent_ ? parent_ : DefaultOwnerWindow(), StartUp,
                          reinterpret_cast<LPARAM>(this)) == IDOK;
 }

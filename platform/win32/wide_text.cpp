@@ -60,6 +60,20 @@ std::string ToMultiByte(std::wstring_view text) {
   return bytes;
 }
 
+std::optional<std::string> ToMultiByteExactly(std::wstring_view text) {
+  BOOL used_default = FALSE;
+  const auto convert = [&](char* buffer, size_t capacity) {
+    return WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                               static_cast<int>(text.size()), buffer, static_cast<int>(capacity),
+                               nullptr, &used_default);
+  };
+  std::string bytes(convert(nullptr, 0), '\0');
+  convert(bytes.data(), bytes.size());
+  // The round trip also catches what the flag may let through, such as a lone surrogate.
+  if (used_default || ToWide(bytes) != text) return std::nullopt;
+  return bytes;
+}
+
 std::string UrlToMultiByte(std::wstring_view url) {
   std::string bytes;
   while (!url.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,9 @@ std::wstring ToWide(std::string_view text);
 
 // A character that the code page lacks becomes a similar one, or "?".
 std::string ToMultiByte(std::wstring_view text);
+
+// Nothing when the code page lacks one of the characters, so no look-alike or "?" stands in.
+std::optional<std::string> ToMultiByteExactly(std::wstring_view text);
 
 // For an address that is compared, shown or navigated to: a character that the code page lacks
 // becomes its UTF-8 bytes, each as "%XX", never a look-alike such as "/" for U+FF0F.

@@ -101,3 +101,9 @@ std::string WindowText(HWND window) {
   text.resize(GetWindowTextA(window, text.data(), static_cast<int>(text.size())));
   return text;
 }
+
+std::wstring WideWindowText(HWND window) {
+  std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
+  text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+  return text;
+}

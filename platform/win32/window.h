@@ -58,3 +58,4 @@ class CWindow {
 
 // The caption of a window, or the content of a control.
 std::string WindowText(HWND window);
+std::wstring WideWindowText(HWND window);

@@ -2,11 +2,18 @@
 
 #include <windows.h>
 
+#include "addin/category_switches.h"
+#include "addin/filter_choices.h"
 #include "addin/filter_state.h"
 #include "addin/url_list.h"
+#include "tests/classifier/sample_models.h"
+#include "tests/support/drawn_seeds.h"
 #include "tests/support/fresh_settings.h"
 #include "tests/support/read_only_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
+#include "util/lists.h"
+#include "util/mersenne_twister.h"
 #include "util/text_file.h"
 #include "util/win32/profile.h"
 
@@ -58,6 +65,100 @@ TEST_CASE_FIXTURE(CFreshSettings, "A switch is off only under its own digest for
   CHECK_FALSE(ReadSwitch("Video Games"));
 }
 
+TEST_CASE_FIXTURE(CFreshSettings,
+                  "A category that the file cannot name keeps its switch by digest") {
+  REQUIRE(WriteIniString("ContentFiltering", "DataFolder", "C:\\Data", kSettingsFile));
+  const struct {
+    std::string name;
+    std::string key;
+  } cases[] = {
+      {"Video Games", "VideoGames"},  // As before, for the files that hold it.
+      {"A=B", SettingsDigest("A=B")},
+      {"[Cards]", SettingsDigest("[Cards]")},
+      {"[", SettingsDigest("[")},
+      {"Odds]", "Odds]"},
+      {"Line\nBreak", SettingsDigest("Line\nBreak")},
+      {"Tab\t", SettingsDigest("Tab\t")},
+      {" ", SettingsDigest("")},
+      {"Data Folder", SettingsDigest("DataFolder")},
+      {"logging", SettingsDigest("logging")},
+      {"Vandreth", SettingsDigest("Vandreth")},
+  };
+  for (const auto& row : cases) {
+    CAPTURE(row.name);
+    for (const bool on : {false, true, false}) {
+      REQUIRE(WriteCategorySwitch(row.name, on));
+      CHECK(ReadCategorySwitch(row.name) == on);
+    }
+    const std::string blank_free = RemoveChars(row.name, " ");
+    CHECK(ReadIniString("ContentFiltering", row.key, "", kSettingsFile) ==
+          SettingsDigest(blank_free + "0"));
+  }
+  CHECK(ReadDataFolder() == "C:\\Data");
+  CHECK(ReadSwitch(kAllowOverrideSwitch));
+}
+
+namespace {
+
+// Names with what a key cannot hold, each once, as the file tells them apart.
+CStringList DrawCategoryNames(CMersenneTwister& random) {
+  const std::string pieces[] = {
+      "a",  "b", "ab", " ",    "=",  "[",           "]",        "\t",
+      "\n", ";", "%",  "\xE9", "\"", "Data Folder", "Vandreth", "Show Interval"};
+  CStringList names;
+  CStringList keys;
+  for (int count = random.RandomInt(1, 6); count > 0; --count) {
+    std::string name;
+    for (int length = random.RandomInt(1, 4); length > 0; --length) {
+      name += pieces[random.RandomInt(0, static_cast<int>(std::size(pieces)) - 1)];
+    }
+    const std::string key = RemoveChars(name, " ");
+    if (!Contains(keys, key)) {
+      keys.push_back(key);
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(CFreshSettings, "Drawn category names keep the switches that were saved") {
+  const CTempFolder folder;
+  ForEachSeed("CATEGORY_SEED", 300, [&](uint32_t seed) {
+    CMersenneTwister random(seed);
+    const CStringList names = DrawCategoryNames(random);
+    std::vector<CSampleCategory> samples;
+    CStringList blocked;
+    for (const std::string& name : names) {
+      samples.push_back({.name = name});
+      if (random.RandomInt(0, 1)) blocked.push_back(name);
+    }
+    CAPTURE(names);
+    CAPTURE(blocked);
+    WriteContentFile(folder.Path(), samples);
+
+    const auto loaded = [&] {
+      auto classifier = std::make_unique<CContentClassifier>();
+      classifier->SetDataFolder(folder.Path());
+      REQUIRE(classifier->LoadModels());
+      return classifier;
+    };
+    const auto saved = loaded();
+    ApplyCategorySwitches(*saved);  // As the first window does.
+    REQUIRE(SaveChoices(*saved, {.blocked_categories = blocked}) != SaveOutcome::kWriteFailed);
+    const auto next_start = loaded();
+    ApplyCategorySwitches(*next_start);
+    CStringList enabled = next_start->EnabledCategoryNames();
+    CStringList expected = blocked;
+    SortStringList(enabled);
+    SortStringList(expected);
+    CHECK(enabled == expected);
+    CHECK(ReadSwitch(kAllowOverrideSwitch));
+    CHECK(ReadSwitch(kShowIntervalSwitch));
+  });
+}
+
 TEST_CASE_FIXTURE(CFreshSettings, "The password is stored as its digest, and case matters") {
   WriteSettings("[License]\nD=\n");
   CHECK(IsPasswordEmpty());
@@ -106,40 +207,53 @@ TEST_CASE_FIXTURE(CFreshSettings, "A list is saved in lower case and in order, a
   CHECK(CopyWhitelist() == saved);
 }
 
-TEST_CASE_FIXTURE(CFreshSettings, "An entry matches by prefix, whatever user and password say") {
+TEST_CASE_FIXTURE(CFreshSettings,
+                  "An entry matches by prefix or by whole host, whatever user and password say") {
   const struct {
     std::string entry;
     std::string url;
-    bool matches;
+    bool by_prefix;
+    bool by_host;
   } cases[] = {
-      {"http://a.example", "HTTP://A.Example/page", true},
-      {"http://a.example", "http://a.example.other.example", true},
-      {"http://a.example", "https://a.example", false},
-      {"http://a.example/page", "http://a.example", false},
-      {"", "about:blank", false},  // Loads as no entry.
-      {"http://a.example", "http://a.example@b.example", false},
-      {"http://a.example", "http://a.example:80@b.example/", false},
-      {"http://a.example", "http://x@a.example@b.example", false},
-      {"http://a.example", "http://x@a.example", true},
-      {"http://a.example", "http://x:y@z@a.example/page", true},
-      {"ftp://x:y@a.example", "ftp://a.example", true},
-      {"http://x@a.example", "http://y@a.example", true},
-      {"http://a.example", "http://b.example/@a.example", false},
-      {"http://a.example", "http://b.example\\@a.example", false},
-      {"http://a.example", "http://b.example?@a.example", false},
-      {"http://a.example", "http://b.example#@a.example", false},
-      {"http://a.example/x@y", "http://a.example/x@y", true},
-      {"mailto:x@", "mailto:x@a.example", true},
-      {"http://a.example@", "http://b.example/", false},
-      {"http://@", "http://b.example/", false},
-      {"http://a.example@", "http://a.example@/page", true},
+      {"http://a.example", "HTTP://A.Example/page", true, true},
+      {"http://a.example", "http://a.example.other.example", true, false},
+      {"http://a.example", "http://a.examples.net/", true, false},
+      {"http://x@a.example", "http://y@a.example.b.example", true, false},
+      {"http://a.example", "http://a.example:8080/", true, true},
+      {"http://a.example:80", "http://a.example:8080/", true, false},
+      {"http://a.example", "http://a.example?q", true, true},
+      {"http://a.example", "http://a.example#f", true, true},
+      {"http://a.example", "http://a.example\\page", true, true},
+      {"http://a.example/dir", "http://a.example/directory", true, true},
+      {"http://a.example", "https://a.example", false, false},
+      {"http://a.example/page", "http://a.example", false, false},
+      {"", "about:blank", false, false},  // Loads as no entry.
+      {"http://a.example", "http://a.example@b.example", false, false},
+      {"http://a.example", "http://a.example:80@b.example/", false, false},
+      {"http://a.example", "http://x@a.example@b.example", false, false},
+      {"http://a.example", "http://x@a.example", true, true},
+      {"http://a.example", "http://x:y@z@a.example/page", true, true},
+      {"ftp://x:y@a.example", "ftp://a.example", true, true},
+      {"http://x@a.example", "http://y@a.example", true, true},
+      {"http://a.example", "http://b.example/@a.example", false, false},
+      {"http://a.example", "http://b.example\\@a.example", false, false},
+      {"http://a.example", "http://b.example?@a.example", false, false},
+      {"http://a.example", "http://b.example#@a.example", false, false},
+      {"http://a.example/x@y", "http://a.example/x@y", true, true},
+      {"mailto:x@", "mailto:x@a.example", true, true},
+      {"http://a.example@", "http://b.example/", false, false},
+      {"http://@", "http://b.example/", false, false},
+      {"http://a.example@", "http://a.example@/page", true, true},
   };
   for (const auto& row : cases) {
     INFO(row.entry, " against ", row.url);
-    CUrlList list("WhiteList");
-    REQUIRE(list.Save({&row.entry, 1}));
-    list.Load();
-    CHECK(list.Matches(row.url) == row.matches);
+    for (const auto& [reach, matches] : {std::pair(CUrlList::Reach::kPrefix, row.by_prefix),
+                                         std::pair(CUrlList::Reach::kWholeHost, row.by_host)}) {
+      CUrlList list("WhiteList", reach);
+      REQUIRE(list.Save({&row.entry, 1}));
+      list.Load();
+      CHECK(list.Matches(row.url) == matches);
+    }
   }
 }
 

@@ -1,12 +1,14 @@
 // Whatever the administrator types into a list, line by line, the list that is saved loads again
 // the same, and each entry matches the addresses that it names. Whatever lines a hand-edited file
-// holds, the list that loads from them has no empty entry, which would match every address.
+// holds, the list that loads from them has no empty entry, which would match every address, and
+// holds its entries in lower case, as the dialogs save them.
 
 #include <algorithm>
 #include <cctype>
 
 #include "addin/settings_file.h"
 #include "addin/url_list.h"
+#include "platform/code_page.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "util/bytes.h"
 #include "util/win32/profile.h"
@@ -58,10 +60,10 @@ void CheckTyped(const CStringList& lines) {
       addresses.push_back(AddressOf(typed));
     }
   }
-  CUrlList saved("BlackList");
+  CUrlList saved("BlackList", CUrlList::Reach::kPrefix);
   Require(saved.Save(entries));
 
-  CUrlList loaded("BlackList");
+  CUrlList loaded("BlackList", CUrlList::Reach::kPrefix);
   loaded.Load();
   Require(loaded.Entries() == saved.Entries());
   for (const std::string& address : addresses) {
@@ -75,7 +77,7 @@ void CheckTyped(const CStringList& lines) {
   }
   // An entry starts the addresses that it names, and does not merely stand in them.
   for (const std::string& entry : loaded.Entries()) {
-    CUrlList alone("WhiteList");
+    CUrlList alone("WhiteList", CUrlList::Reach::kPrefix);
     Require(alone.Save({{entry}}));
     Require(alone.Matches(entry + "/page") && !alone.Matches("x" + entry));
   }
@@ -101,20 +103,22 @@ bool IsTakenFrom(const CStringList& entries, const CStringList& lines) {
 }
 
 // Each line stands as it is, under its own digest, and as its digest alone. Only the second form
-// makes an entry: when every line is plain, each line is an entry, in order.
+// makes an entry, in lower case: when every line is plain, each line is an entry, in order.
 void CheckHandEdited(const CStringList& lines) {
   CStringList file;
+  CStringList lowered;
   for (const std::string& line : lines) {
     file.insert(file.end(), {line, SettingsDigest(line) + "=" + line, SettingsDigest(line)});
+    lowered.push_back(ToLower(line));
   }
-  CStringList plain = lines;
+  CStringList plain = lowered;
   std::erase(plain, "");
   const bool is_plain = std::ranges::all_of(plain, IsPlain);
   for (const char* section : {"WhiteList", "BlackList"}) {
     if (!WriteIniSection(section, file, kSettingsFile)) return;  // Too long for a section.
-    CUrlList loaded(section);
+    CUrlList loaded(section, CUrlList::Reach::kPrefix);
     loaded.Load();
-    Require(IsTakenFrom(loaded.Entries(), lines));
+    Require(IsTakenFrom(loaded.Entries(), lowered));
     if (is_plain) Require(loaded.Entries() == plain);
   }
 }

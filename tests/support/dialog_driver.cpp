@@ -174,11 +174,12 @@ CStringList CShownDialog::Items(int id) const {
 int CShownDialog::FocusedControl() const { return GetDlgCtrlID(Focus()); }
 
 const CShownDialog& CShownDialog::Type(int id, const std::string& text) const {
-  const HWND edit = UsableControl(id);
-  if (GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) {
-    throw std::runtime_error(FormatText("Edit %d of %s is read-only", id, Caption().c_str()));
-  }
-  SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageA(Edit(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  return *this;
+}
+
+const CShownDialog& CShownDialog::Type(int id, const std::wstring& text) const {
+  SendMessageW(Edit(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   return *this;
 }
 
@@ -221,6 +222,14 @@ void CShownDialog::PressKey(int virtual_key) const {
 HWND CShownDialog::Control(int id) const {
   if (const HWND control = GetDlgItem(window_, id)) return control;
   throw std::runtime_error(FormatText("[%s] has no control %d", Caption().c_str(), id));
+}
+
+HWND CShownDialog::Edit(int id) const {
+  const HWND edit = UsableControl(id);
+  if (GetWindowLongA(edit, GWL_STYLE) & ES_READONLY) {
+    throw std::runtime_error(FormatText("Edit %d of %s is read-only", id, Caption().c_str()));
+  }
+  return edit;
 }
 
 HWND CShownDialog::UsableControl(int id) const {

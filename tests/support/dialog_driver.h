@@ -33,7 +33,8 @@ class CShownDialog {
   CStringList Items(int id) const;  // Of a list box or a drop-down list.
   int FocusedControl() const;
 
-  const CShownDialog& Type(int id, const std::string& text) const;  // Replaces the edit's text.
+  const CShownDialog& Type(int id, const std::string& text) const;   // Replaces the edit's text.
+  const CShownDialog& Type(int id, const std::wstring& text) const;  // Also beyond the code page.
   const CShownDialog& SetCheck(int id, bool checked) const;
   const CShownDialog& Select(int id, const CStringList& items) const;
   const CShownDialog& Click(int id) const;
@@ -44,6 +45,7 @@ class CShownDialog {
  private:
   HWND Control(int id) const;
   HWND UsableControl(int id) const;
+  HWND Edit(int id) const;  // One that takes typing.
   HWND Focus() const;
 
   HWND window_;

@@ -1,8 +1,11 @@
 #include "platform/whole_file.h"
 #include "platform/win32/application.h"
+#include "platform/win32/wide_text.h"
 #include "tests/addin/dialogs/administrator.h"
+#include "tests/support/drawn_seeds.h"
 #include "tests/support/test.h"
 #include "tests/uninstall/stalling_server.h"
+#include "util/mersenne_twister.h"
 #include "util/win32/process.h"
 #include "util/win32/profile.h"
 
@@ -75,7 +78,108 @@ struct CUninstallTest : CInstalledFilter {
   CTempFolder start;
 };
 
+// Of any kind: on the code page, look-alikes of what is on it, beyond it, and beyond UTF-16's
+// single units. Half of them keep to the code page.
+std::wstring DrawPassword(CMersenneTwister& random) {
+  const std::wstring pools[] = {
+      L"abcXYZ019 !?%&\"'",
+      L"\u00e9\u00c4\u00df\u00a0\u00ff\u20ac\u201c\u0152\u2122",
+      L"\u0101\u0141\uff21\u2032\u0113\u0430",
+      L"\u043f\u0416\u03a9\u4e2d\u0627",
+  };
+  const int last_pool = random.RandomInt(0, 1) ? 1 : 4;
+  std::wstring password;
+  for (int length = random.RandomInt(1, 8); length > 0; --length) {
+    const int pool = random.RandomInt(0, last_pool);
+    if (pool == 4) {
+      password += L"\U0001F600";
+    } else {
+      password += pools[pool][random.RandomInt(0, static_cast<int>(pools[pool].size()) - 1)];
+    }
+  }
+  return password;
+}
+
+// What the code page makes of the password, where that differs. Else the password with one
+// character beyond the code page that it would make the same, where there is one, as "\u0416" for
+// "?", or else a little changed.
+std::wstring NearMiss(const std::wstring& password) {
+  const std::wstring stand_in = ToWide(ToMultiByte(password));
+  if (stand_in != password) return stand_in;
+  std::wstring other = password;
+  for (wchar_t& character : other) {
+    for (const wchar_t look_alike : std::wstring(L"\u0101\u0113\u0141\uff21\u0416\u2032")) {
+      if (ToMultiByte({&look_alike, 1}) == ToMultiByte({&character, 1})) {
+        character = look_alike;
+        return other;
+      }
+    }
+  }
+  other.back() = other.back() == L'a' ? L'A' : L'a';
+  return other;
+}
+
 }  // namespace
+
+TEST_CASE_FIXTURE(CUninstallTest,
+                  "A drawn password opens the settings, block page and uninstaller") {
+  SetSwitch(kAllowOverrideSwitch, true);
+  REQUIRE(WritePassword("start", ""));
+  std::wstring current = L"start";
+  ForEachSeed("PASSWORD_SEED", 12, [&](uint32_t seed) {
+    CMersenneTwister random(seed);
+    const std::wstring password = DrawPassword(random);
+    const bool is_storable = ToMultiByteExactly(password).has_value();
+    std::vector<std::wstring> wrong = {NearMiss(password)};
+    if (!is_storable) wrong.push_back(password);
+    CAPTURE(ToMultiByte(password));
+    CAPTURE(is_storable);
+
+    CFilteredWindow window(web);
+    RunSettingsCommand(window, [&](CUser& user) {
+      user.Await(kPasswordCaption).Type(IDC_PASSWORD, current).Click(IDOK);
+      ChangePassword(user, current, password);
+      if (!is_storable) {
+        CHECK(user.Acknowledge().text == kUnstorablePassword);
+        user.Await(kChangePasswordCaption).Click(IDCANCEL);
+      }
+      user.Await(kSettingsCaption).Click(IDCANCEL);
+    });
+    if (is_storable) current = password;
+    CHECK(ReadPasswordDigest() == SettingsDigest(ToMultiByteExactly(current).value_or("")));
+
+    RunSettingsCommand(window, [&](CUser& user) {
+      for (const std::wstring& text : wrong) {
+        user.Await(kPasswordCaption).Type(IDC_PASSWORD, text).Click(IDOK);
+        CHECK(user.Acknowledge().text == kIncorrectPassword);
+      }
+      user.Await(kPasswordCaption).Type(IDC_PASSWORD, current).Click(IDOK);
+      user.Await(kSettingsCaption).Click(IDCANCEL);
+    });
+    DriveDialogs(
+        [&] { window.Visit(kCasinoUrl); },
+        [&](CUser& user) {
+          for (const std::wstring& text : wrong) {
+            user.Await("This URL Is Blocked!").Type(IDC_PASSWORD, text).Click(IDC_UNBLOCK);
+            CHECK(user.Acknowledge().text == kIncorrectPassword);
+          }
+          user.Await("This URL Is Blocked!").Type(IDC_PASSWORD, current).Click(IDC_UNBLOCK);
+        });
+    CHECK(Outcome(window) == "allowed");
+
+    const DWORD exit_code = Run([&](CUser& user) {
+      for (const std::wstring& text : wrong) {
+        user.Await(kCaption).Type(IDC_PASSWORD, text).Click(IDOK);
+        CHECK(user.Acknowledge().text ==
+              "Sorry the password does not match.  Please enter it again.");
+      }
+      user.Await(kCaption).Type(IDC_PASSWORD, current).Click(IDOK);
+    });
+    CHECK(exit_code == 0);
+    CHECK_FALSE(IsRegistered());
+    REQUIRE(Call("DllRegisterServer") == S_OK);
+  });
+}
 
 TEST_CASE_FIXTURE(CUninstallTest, "Without a password, the filter is removed at once") {
   install.Write(kMarker, "stale");

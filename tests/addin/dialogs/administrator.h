@@ -20,9 +20,14 @@ inline void RunSettingsCommand(CBrowserWindow& window, const std::function<void(
   DriveDialogs([&] { window.RunToolsCommand("Veltrane Filter Settings"); }, script);
 }
 
+inline constexpr char kUnstorablePassword[] =
+    "The new password holds a character that this system cannot store. Please choose another "
+    "password.";
+
 // Fills in the dialog from the settings dialog's button, and clicks OK.
-inline void ChangePassword(CUser& user, const std::string& old_password,
-                           const std::string& new_password, const std::string& hint = "") {
+template <typename Text>
+void ChangePasswordTo(CUser& user, const Text& old_password, const Text& new_password,
+                      const std::string& hint) {
   user.Await(kSettingsCaption).Click(IDC_CHANGE_PASSWORD);
   user.Await(kChangePasswordCaption)
       .Type(IDC_OLD_PASSWORD, old_password)
@@ -30,4 +35,14 @@ inline void ChangePassword(CUser& user, const std::string& old_password,
       .Type(IDC_CONFIRM_PASSWORD, new_password)
       .Type(IDC_NEW_HINT, hint)
       .Click(IDOK);
+}
+
+inline void ChangePassword(CUser& user, const std::string& old_password,
+                           const std::string& new_password, const std::string& hint = "") {
+  ChangePasswordTo(user, old_password, new_password, hint);
+}
+
+inline void ChangePassword(CUser& user, const std::wstring& old_password,
+                           const std::wstring& new_password, const std::string& hint = "") {
+  ChangePasswordTo(user, old_password, new_password, hint);
 }

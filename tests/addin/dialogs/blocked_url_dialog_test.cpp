@@ -58,6 +58,11 @@ TEST_CASE_FIXTURE(COverrideTest, "Add to Whitelist lasts") {
   CHECK(See(kCasinoUrl, [](CUser&) {}) == "allowed");
   CHECK(ReadListSection("WhiteList") == CStringList{"http://casino.example"});
   CHECK(See(kCigarUrl, Close) == "Tobacco 93%");
+  for (const std::string url :
+       {"http://casino.example.evil.example/", "http://casino.examples.net/"}) {
+    web.Add(url, kCasinoWords);
+    CHECK(See(url, Close) == "Gambling 93%");
+  }
 }
 
 TEST_CASE_FIXTURE(COverrideTest, "Cancelling the whitelist closes both dialogs") {

@@ -89,7 +89,26 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Choosing a sub-category pulls in the catego
   CHECK(window.See(kCigarUrl) == "allowed");
 }
 
-TEST_CASE_FIXTURE(CInstalledFilter, "Choosing no category turns filtering off, blacklist and all") {
+TEST_CASE_FIXTURE(CInstalledFilter, "A category whose name no key can hold stays as it was saved") {
+  WriteContentFile(folder.Path(), {SampleCategory("Gambling", kCasinoWords),
+                                   SampleCategory("Tobacco", kCigarWords),
+                                   {.name = "Odds=Evens"},
+                                   {.name = "[Cards]"}});
+  REQUIRE(WriteCategorySwitch("[Cards]", false));
+  CFilteredWindow window(web);
+  RunSettingsCommand(window, [](CUser& user) {
+    CStringList blocked = user.Await(kSettingsCaption).Items(IDC_BLOCKED_CATEGORIES);
+    SortStringList(blocked);
+    CHECK(blocked == CStringList{"Gambling", "Odds=Evens", "Tobacco"});
+    SelectCategories(user, {"[Cards]", "Gambling"});
+    Confirm(user, kReopenWindows);
+  });
+  CHECK(ReadCategorySwitch("[Cards]"));
+  CHECK_FALSE(ReadCategorySwitch("Odds=Evens"));
+  CHECK_FALSE(ReadCategorySwitch("Tobacco"));
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "Choosing no category leaves the blacklist in force") {
   SetList("BlackList", {kGardenUrl});
   CFilteredWindow window(web);
   RunSettingsCommand(window, [](CUser& user) {
@@ -99,13 +118,17 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Choosing no category turns filtering off, b
   CHECK_FALSE(ReadSwitch("Gambling"));
   CHECK_FALSE(ReadSwitch("Tobacco"));
   CHECK(window.See(kCasinoUrl) == "allowed");
-  CHECK(window.See(kGardenUrl) == "allowed");
-
-  RunSettingsCommand(window, [](CUser& user) {
-    SelectCategories(user, {"Tobacco"});
-    Confirm(user, kReopenWindows);
-  });
   CHECK(window.See(kGardenUrl) == "Blacklist 100%");
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Without a content file, OK in the settings keeps the blacklist") {
+  RemoveFile(ContentFilePath(folder.Path()));
+  SetList("BlackList", {kGardenUrl});
+  std::optional<CFilteredWindow> window;
+  DriveDialogs([&] { window.emplace(web); }, [](CUser& user) { user.Acknowledge(); });
+  RunSettingsCommand(*window, [](CUser& user) { user.Await(kSettingsCaption).Click(IDOK); });
+  CHECK(window->See(kGardenUrl) == "Blacklist 100%");
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter, "Settings that cannot be written are not put into force") {

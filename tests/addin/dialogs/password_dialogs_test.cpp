@@ -62,3 +62,30 @@ TEST_CASE_FIXTURE(CInstalledFilter, "A change of password that is refused leaves
   CHECK(IsPasswordRight("old"));
   CHECK(ReadPasswordHint() == "old hint");
 }
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A password is kept as typed, or refused if it cannot be") {
+  const std::wstring kRussian = L"\u043f\u0430\u0440\u043e\u043b\u044c";  // "password"
+  const std::wstring kMacron = L"\u0101bc";           // A look-alike of "abc" on this code page.
+  const std::wstring kAccented = L"Caf\u00e9\u20ac";  // Both are on it, as 0xE9 and 0x80.
+  CFilteredWindow window(web);
+  RunSettingsCommand(window, [&](CUser& user) {
+    for (const std::wstring& refused : {kRussian, kMacron}) {
+      ChangePassword(user, L"", refused);
+      CHECK(user.Acknowledge().text == kUnstorablePassword);
+      user.Await(kChangePasswordCaption).Click(IDCANCEL);
+    }
+    CHECK(IsPasswordEmpty());
+    ChangePassword(user, L"", kAccented);
+    user.Await(kSettingsCaption).Click(IDCANCEL);
+  });
+  CHECK(ReadPasswordDigest() == SettingsDigest("Caf\xE9\x80"));
+
+  RunSettingsCommand(window, [&](CUser& user) {
+    for (const std::wstring wrong : {L"Cafe\u20ac", L"Caf?\u20ac", L"Caf\u0113\u20ac"}) {
+      user.Await(kPasswordCaption).Type(IDC_PASSWORD, wrong).Click(IDOK);
+      CHECK(user.Acknowledge().text == kIncorrectPassword);
+    }
+    user.Await(kPasswordCaption).Type(IDC_PASSWORD, kAccented).Click(IDOK);
+    user.Await(kSettingsCaption).Click(IDCANCEL);
+  });
+}

@@ -145,7 +145,11 @@ TEST_CASE_FIXTURE(CEitherListTest, "A list that cannot be written stays as it wa
   });
 }
 
-TEST_CASE_FIXTURE(CInstalledFilter, "Saved lists decide the next page") {
+TEST_CASE_FIXTURE(CInstalledFilter, "Saved lists decide the next page, the whitelist by host") {
+  const CStringList look_alikes = {"http://casino.example.evil.example/",
+                                   "http://casino.examples.net/"};
+  for (const std::string& url : look_alikes) web.Add(url, kCasinoWords);
+  web.Add("http://garden.example.other.example/", kGardenWords);
   CFilteredWindow window(web);
   const auto add = [&](const CListUnderTest& list, const std::string& url) {
     list.Edit(window, [&](CUser&, const CShownDialog& dialog) {
@@ -153,8 +157,10 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Saved lists decide the next page") {
       dialog.Click(IDOK);
     });
   };
-  add(kWhitelist, "casino.example");
+  add(kWhitelist, "casino.example/");
   add(kBlacklist, "garden.example");
   CHECK(window.See(kCasinoUrl) == "allowed");
+  for (const std::string& url : look_alikes) CHECK(window.See(url) == "Gambling 93%");
   CHECK(window.See(kGardenUrl) == "Blacklist 100%");
+  CHECK(window.See("http://garden.example.other.example/") == "Blacklist 100%");
 }

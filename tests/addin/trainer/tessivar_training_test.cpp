@@ -1,6 +1,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "addin/category_switches.h"
 #include "addin/filter_state.h"
 #include "addin/resources/trainer_ids.h"
 #include "addin/trainer/content_files.h"
@@ -297,6 +298,19 @@ TEST_CASE_FIXTURE(CTraining, "Regenerating rebuilds the content file from the mo
   CHECK(GetContentClassifier().FindCategory("Lottery")->SubCategories().empty());
   CHECK(NewlyLoaded().CategoryNames().size() == 2);
   CHECK(NewlyLoaded().FindCategory("Lottery")->SubCategories().size() == 1);
+}
+
+TEST_CASE_FIXTURE(CTraining,
+                  "Regenerating keeps the categories that the administrator turned off") {
+  WriteModelFile("Gambling", kCasinoWords);
+  WriteModelFile("Tobacco", kCigarWords);
+  SetSwitch("Tobacco", false);
+  LoadCategoryFlags();
+  REQUIRE(GetContentClassifier().ClassifyPage(PageOf(kCigarWords)).allowed);
+  CHECK(MessageAfter(ID_REGENERATE).starts_with("The content file regeneration is completed."));
+  CHECK(GetContentClassifier().ClassifyPage(PageOf(kCigarWords)).allowed);
+  CHECK(GetContentClassifier().ClassifyPage(PageOf(kCasinoWords)).category == "Gambling");
+  CHECK(g_FilteringEnabled);
 }
 
 TEST_CASE_FIXTURE(CTraining, "A regeneration that fails changes no file, category or switch") {

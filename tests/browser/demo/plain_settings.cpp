@@ -94,7 +94,7 @@ CStringList BlockedCategories(const CPlainSettings& settings,
 void WriteChoices(const CPlainSettings& settings, CContentClassifier& classifier) {
   LoadUserOptions();
   for (const auto& category : classifier.Categories()) {
-    category->SetEnabled(ReadSwitch(category->Name()));
+    category->SetEnabled(ReadCategorySwitch(category->Name()));
   }
   CFilterChoices choices = CurrentChoices(classifier);
   choices.blocked_categories = BlockedCategories(settings, classifier);
@@ -129,12 +129,13 @@ std::optional<std::string> CheckPasswordLine(std::string_view key, std::string_v
 }
 
 CLineCheck MainLineCheck(const CContentClassifier& classifier) {
-  std::map<std::string, std::string> switches;  // By the key in lower case.
-  CStringList names = classifier.CategoryNames();
-  names.insert(names.end(), {std::string(kAllowOverrideSwitch), std::string(kShowIntervalSwitch)});
-  for (const std::string& name : names) {
-    const CSettingDigestInput input = SettingDigestInput(name, true);
-    switches.emplace(ToLower(input.ini_key), input.ini_key);
+  std::map<std::string, std::string> switches;  // The name without blanks, by the key in lower case.
+  for (const std::string& name : classifier.CategoryNames()) {
+    const CSettingDigestInput input = CategoryDigestInput(name, true);
+    switches.emplace(ToLower(input.ini_key), RemoveChars(name, " "));
+  }
+  for (const std::string_view name : {kAllowOverrideSwitch, kShowIntervalSwitch}) {
+    switches.emplace(ToLower(name), name);
   }
   return [switches](std::string_view key, std::string_view value) -> std::optional<std::string> {
     const auto found = switches.find(ToLower(key));
