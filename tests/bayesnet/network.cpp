@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 
 #include "tests/support/temp_folder.h"
@@ -75,4 +76,19 @@ bool IsNear(const std::optional<CDoubleVector>& actual, const CDoubleVector& exp
             double tolerance) {
   const auto is_near = [&](double a, double b) { return std::abs(a - b) <= tolerance; };
   return actual && std::ranges::equal(*actual, expected, is_near);
+}
+
+// Every stored probability of the model, exactly, with its origin, in the order stored.
+CStringList StoredEntries(const CBayesNetModel& model) {
+  CStringList lines;
+  for (const CVariable* variable : model.GetAllVariables()) {
+    for (const CProbabilityEntry& entry : variable->GetProbabilityEntries()) {
+      std::ostringstream line;
+      line.precision(17);
+      line << entry.GetKey().ToString() << '=' << entry.GetValue() << " origin "
+           << static_cast<int>(entry.GetOrigin());
+      lines.push_back(line.str());
+    }
+  }
+  return lines;
 }

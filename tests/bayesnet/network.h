@@ -40,6 +40,9 @@ class CNetwork : public CBayesNetModel {
   }
 };
 
+// Every stored probability of the model, exactly, with its origin, in the order stored.
+CStringList StoredEntries(const CBayesNetModel& model);
+
 // The first line is the header, as in a data file with commas.
 CObservationTable ObservationsOf(const CStringList& lines);
 

@@ -3,7 +3,7 @@
 // current tables and evidence gives, or they all refuse.
 //
 // Each sequence comes from one seed, which a failing check prints with the step.
-// EDIT_SEQUENCE_SEED=n runs that sequence alone, and EDIT_SEQUENCES=n sets how many run.
+// EDIT_SEQUENCE_SEED=n runs that sequence alone, and EDIT_SEQUENCE_DRAWS=n sets how many run.
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +22,7 @@
 #include "bayesnet/inference/learning/structure_learner.h"
 #include "bayesnet/model/evidence_scope.h"
 #include "tests/bayesnet/inference/engines/random_network.h"
+#include "tests/support/drawn_seeds.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test.h"
 #include "util/lists.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kDefaultSequences = 300;
+constexpr uint32_t kDefaultSequences = 300;
 constexpr double kExactTolerance = 1e-9;
 // The sampler counts 900 sweeps; it is compared only where every entry it meets is at least this.
 constexpr double kSamplingFloor = 0.05;
@@ -871,21 +872,9 @@ class CEditSequence {
   bool has_taken_from_graph_ = false;
 };
 
-std::vector<uint32_t> Seeds() {
-  if (const char* seed = std::getenv("EDIT_SEQUENCE_SEED")) {
-    return {static_cast<uint32_t>(std::strtoul(seed, nullptr, 10))};
-  }
-  const char* count = std::getenv("EDIT_SEQUENCES");
-  std::vector<uint32_t> seeds(count ? std::atoi(count) : kDefaultSequences);
-  for (uint32_t i = 0; i < seeds.size(); ++i) seeds[i] = i;
-  return seeds;
-}
-
 }  // namespace
 
 TEST_CASE("Every engine agrees with enumeration through any sequence of edits") {
-  for (const uint32_t seed : Seeds()) {
-    CAPTURE(seed);
-    CHECK(CEditSequence(seed).Run() == "");
-  }
+  ForEachSeed("EDIT_SEQUENCE_SEED", kDefaultSequences,
+              [](uint32_t seed) { CHECK(CEditSequence(seed).Run() == ""); });
 }

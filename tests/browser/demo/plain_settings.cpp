@@ -129,7 +129,8 @@ std::optional<std::string> CheckPasswordLine(std::string_view key, std::string_v
 }
 
 CLineCheck MainLineCheck(const CContentClassifier& classifier) {
-  std::map<std::string, std::string> switches;  // The name without blanks, by the key in lower case.
+  std::map<std::string, std::string>
+      switches;  // The name without blanks, by the key in lower case.
   for (const std::string& name : classifier.CategoryNames()) {
     const CSettingDigestInput input = CategoryDigestInput(name, true);
     switches.emplace(ToLower(input.ini_key), RemoveChars(name, " "));

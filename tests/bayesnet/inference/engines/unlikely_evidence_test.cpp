@@ -14,6 +14,7 @@
 #include "bayesnet/inference/engines/hetero_variable_elimination.h"
 #include "bayesnet/inference/engines/variable_elimination.h"
 #include "tests/bayesnet/inference/engines/random_network.h"
+#include "tests/support/drawn_seeds.h"
 #include "tests/support/test.h"
 #include "util/mersenne_twister.h"
 
@@ -21,16 +22,8 @@ using doctest::Approx;
 
 namespace {
 
+constexpr char kSeedVariable[] = "UNLIKELY_EVIDENCE_SEED";
 constexpr uint32_t kDraws = 40;
-
-std::vector<uint32_t> Seeds() {
-  if (const char* chosen = std::getenv("UNLIKELY_EVIDENCE_SEED")) {
-    return {static_cast<uint32_t>(std::strtoul(chosen, nullptr, 10))};
-  }
-  std::vector<uint32_t> seeds;
-  for (uint32_t seed = 1; seed <= kDraws; ++seed) seeds.push_back(seed);
-  return seeds;
-}
 
 template <typename Engine>
 std::optional<CDoubleVector> PosteriorBy(CNetwork& net, std::string_view name) {
@@ -217,8 +210,8 @@ TEST_CASE("The probability of unlikely evidence is the nearest double, or 0 belo
 TEST_CASE("Every engine agrees with enumeration in logarithms however unlikely the evidence") {
   int extreme = 0;  // Posteriors with an entry below a millionth.
   int largest = 0;  // Draws with 500 children.
-  for (const uint32_t seed : Seeds()) {
-    CAPTURE(seed);
+  for (const uint32_t seed : DrawnSeeds(kSeedVariable, kDraws)) {
+    INFO(ReplaySetting(kSeedVariable, seed));
     CUnlikelyNetwork net(seed);
     if (net["C"].GetChildren().size() == 500) ++largest;
     for (const char* name : {"C", "R"}) {
@@ -232,7 +225,7 @@ TEST_CASE("Every engine agrees with enumeration in logarithms however unlikely t
       CHECK(IsNear(PosteriorBy<CGibbsSampler>(net, name), CDoubleVector(expected), 0.1));
     }
   }
-  if (std::getenv("UNLIKELY_EVIDENCE_SEED")) return;
+  if (IsReplaying(kSeedVariable)) return;
   CHECK(extreme > 0);
   CHECK(largest > 0);
 }

@@ -6,47 +6,21 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 #include "bayesnet/inference/learning/em_case.h"
 #include "tests/bayesnet/inference/engines/random_network.h"
+#include "tests/support/drawn_seeds.h"
 #include "tests/support/test.h"
 #include "util/mersenne_twister.h"
 
 namespace {
 
+constexpr char kSeedVariable[] = "LEARNING_SEED";
 constexpr uint32_t kDefaultDraws = 400;
 constexpr int kHidden = -1;
 
-std::vector<uint32_t> Seeds() {
-  if (const char* chosen = std::getenv("LEARNING_SEED")) {
-    return {static_cast<uint32_t>(std::strtoul(chosen, nullptr, 10))};
-  }
-  const char* draws = std::getenv("LEARNING_DRAWS");
-  const uint32_t count =
-      draws ? static_cast<uint32_t>(std::strtoul(draws, nullptr, 10)) : kDefaultDraws;
-  std::vector<uint32_t> seeds;
-  for (uint32_t seed = 1; seed <= count; ++seed) seeds.push_back(seed);
-  return seeds;
-}
-
 using Record = std::vector<int>;  // A state index for each connected variable, or kHidden.
-
-// Every stored probability, exactly, with its origin.
-CStringList StoredEntries(const CBayesNetModel& model) {
-  CStringList lines;
-  for (const CVariable* variable : model.GetAllVariables()) {
-    for (const CProbabilityEntry& entry : variable->GetProbabilityEntries()) {
-      std::ostringstream line;
-      line.precision(17);
-      line << entry.GetKey().ToString() << '=' << entry.GetValue() << " origin "
-           << static_cast<int>(entry.GetOrigin());
-      lines.push_back(line.str());
-    }
-  }
-  return lines;
-}
 
 // The connected variables, each after its parents.
 CVariableList ParentsFirst(const CBayesNetModel& model) {
@@ -163,8 +137,8 @@ TEST_CASE("EM never lowers the likelihood of the observed values, and what fails
   int succeeded = 0;
   int failed = 0;
   int incomplete = 0;  // Draws with a hidden value.
-  for (const uint32_t seed : Seeds()) {
-    CAPTURE(seed);
+  for (const uint32_t seed : DrawnSeeds(kSeedVariable, kDefaultDraws)) {
+    INFO(ReplaySetting(kSeedVariable, seed));
     CLearningDraw draw(seed);
     CRandomNetwork& net = draw.Net();
     net.GetObservationTable() = draw.Observations();
@@ -193,7 +167,7 @@ TEST_CASE("EM never lowers the likelihood of the observed values, and what fails
     }
   }
   MESSAGE("EM succeeded ", succeeded, " times and failed ", failed, " times");
-  if (std::getenv("LEARNING_SEED")) return;
+  if (IsReplaying(kSeedVariable)) return;
   CHECK(incomplete > succeeded / 2);
   CHECK(succeeded > failed);
 }

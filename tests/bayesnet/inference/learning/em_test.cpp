@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <sstream>
 
 #include "bayesnet/inference/learning/em_case.h"
 #include "tests/bayesnet/inference/learning/known_network.h"
@@ -18,21 +17,6 @@ void Observe(CNetwork& net, CObservationTable table) {
 auto CountLines(const CLogCapture& log, std::string_view start) {
   return std::ranges::count_if(log.Lines(),
                                [&](const std::string& line) { return line.starts_with(start); });
-}
-
-// Every stored probability of the model, exactly, with its origin, in the order stored.
-CStringList StoredEntries(const CBayesNetModel& model) {
-  CStringList lines;
-  for (const CVariable* variable : model.GetAllVariables()) {
-    for (const CProbabilityEntry& entry : variable->GetProbabilityEntries()) {
-      std::ostringstream line;
-      line.precision(17);
-      line << entry.GetKey().ToString() << '=' << entry.GetValue() << " origin "
-           << static_cast<int>(entry.GetOrigin());
-      lines.push_back(line.str());
-    }
-  }
-  return lines;
 }
 
 }  // namespace
