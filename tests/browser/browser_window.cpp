@@ -20,6 +20,7 @@ namespace {
 constexpr UINT kStepMessage = WM_APP;
 constexpr UINT_PTR kStepTimer = 1;
 constexpr int kMostExtraDownloads = 2;
+constexpr int kMostLateDownloads = 2;
 constexpr RECT kWindowBounds{0, 0, 640, 200};
 constexpr int kBandHeight = 25;
 
@@ -188,6 +189,15 @@ void CBrowserWindow::NavigateFrame(size_t index, const std::string& url) {
       plan.Add([parent, index, frame] { parent->frames[index] = frame; }, {asked});
   PlanFrame(plan, frame, LoadKind::kFollowedLink, {placed});
   Schedule(std::move(plan));
+}
+
+void CBrowserWindow::DownloadLater(int pairs, std::chrono::milliseconds apart) {
+  const bool was_idle = steps_.empty();
+  for (int i = 0; i < pairs; ++i) {
+    steps_.push_back({EventStep(DISPID_DOWNLOADBEGIN, state_->top), static_cast<UINT>(apart.count())});
+    steps_.push_back({EventStep(DISPID_DOWNLOADCOMPLETE, state_->top)});
+  }
+  if (was_idle) PostStep();
 }
 
 void CBrowserWindow::DispatchUntilIdle() {
@@ -399,6 +409,12 @@ CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
         fire();
       },
       frames_done);
+  // What a script fetches once its document has completed leaves the document as it is.
+  const int late_downloads = loading_order_ ? loading_order_->RandomInt(0, kMostLateDownloads) : 0;
+  for (int i = 0; i < late_downloads; ++i) {
+    const size_t begun = plan.Add(EventStep(DISPID_DOWNLOADBEGIN, frame), {completed});
+    plan.Add(EventStep(DISPID_DOWNLOADCOMPLETE, frame), {begun});
+  }
   return {arrived, completed};
 }
 

@@ -211,6 +211,11 @@ using CDocumentBase =
 class CDocument : public CDocumentBase {
  public:
   using CDocumentBase::CDocumentBase;
+  ~CDocument() override {
+    if (frame_->document_object == static_cast<IHTMLDocument2*>(this)) {
+      frame_->document_object = nullptr;
+    }
+  }
 
   STDMETHODIMP get_title(BSTR* title) override { return AnswerText(title, frame_->page.title); }
   STDMETHODIMP get_URL(BSTR* url) override {
