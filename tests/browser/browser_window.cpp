@@ -297,11 +297,11 @@ void CBrowserWindow::HaltLoading() {
 }
 
 // The window shows the page before until the new document arrives, with the ready state
-// "loading".
+// "loading". What the page before was fetching is halted, as by Stop.
 void CBrowserWindow::LoadTop(const std::string& url, std::function<void()> enter_history) {
   navigations_.push_back(url);
+  HaltLoading();
   state_->top->ready_state = READYSTATE_LOADING;
-  StopLoading();
   CLoadPlan plan;
   PlanFrame(plan, LoadPage(web_, url), LoadKind::kNavigation, {}, enter_history);
   Schedule(std::move(plan));
@@ -309,7 +309,7 @@ void CBrowserWindow::LoadTop(const std::string& url, std::function<void()> enter
 
 // The top keeps its document and its ready state until the page arrives anew.
 void CBrowserWindow::ReloadTop() {
-  StopLoading();
+  HaltLoading();
   CLoadPlan plan;
   PlanFrame(plan, LoadPage(web_, Top().url), LoadKind::kRefresh, {});
   Schedule(std::move(plan));

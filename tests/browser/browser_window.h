@@ -131,6 +131,9 @@ class CBrowserWindow : private CWindow {
   // Every address that the whole window has been sent to.
   const CStringList& Navigations() const { return navigations_; }
 
+  // How often the text of a body has been read, in any frame.
+  int TextReads() const { return state_->text_reads; }
+
   // How often the browser was asked to navigate once the window had closed.
   int NavigationsAfterClose() const { return state_->navigations_after_close; }
 

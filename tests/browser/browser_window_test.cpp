@@ -323,7 +323,9 @@ TEST_CASE("an error status shows the server's page, or else the browser's own") 
   }
 }
 
-TEST_CASE("a refresh fetches the top anew with one download, and keeps its ready state till then") {
+TEST_CASE(
+    "a refresh halts what was on its way, fetches the top anew with one download, and keeps its "
+    "ready state till then") {
   CWeb web;
   web.Add("http://a.example/", "old<iframe src=b.html></iframe>");
   web.Add("http://a.example/b.html", "framed");
@@ -351,10 +353,10 @@ TEST_CASE("a refresh fetches the top anew with one download, and keeps its ready
   window.Visit("http://s.example/");
   seen.clear();
   window.Refresh();
-  CHECK(seen == "begin:3: ");
+  CHECK(seen == "fetched:3: begin:3: ");
   CHECK(window.Top().ready_state == READYSTATE_INTERACTIVE);
   window.FinishStalledLoads();
-  CHECK(seen == "begin:3: fetched:4: ");
+  CHECK(seen == "fetched:3: begin:3: fetched:4: ");
   CHECK(window.History() == CStringList{"about:blank", "http://a.example/", "http://s.example/"});
 }
 

@@ -94,6 +94,7 @@ class CBody : public RefusingIHTMLElement<CFrameView<IHTMLElement>> {
   using RefusingIHTMLElement::RefusingIHTMLElement;
 
   STDMETHODIMP get_innerText(BSTR* text) override {
+    ++State()->text_reads;
     return AnswerText(text, frame_->page.body.text);
   }
 
