@@ -78,8 +78,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
 
   // The same for what the browser shows: the frames' addresses count for the blacklist, and a load
   // that failed excuses the page only while it is the browser's own error page. A page that was
-  // unblocked passes while the window stays at its address, unless a frame goes to a blacklisted
-  // address that the page did not have.
+  // unblocked passes, with its reloads, until the next load of the top level, even of the same
+  // address; but a frame that goes to a blacklisted address that the page did not have blocks it.
   std::optional<CVerdict> DecideShownPage(const CShownPage& shown);
 
   // The trainer band (trainer/tessivar_band.cpp)

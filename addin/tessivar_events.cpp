@@ -5,7 +5,9 @@
 // may take its time, or never finish. So a page is checked first once every frame that has begun
 // has loaded, or when the wait after its beginning has passed, whatever has arrived by then; again
 // at that interval while it loads; and a last time once every part of it has completed. A reload
-// brings a DownloadBegin and a DownloadComplete alone.
+// brings a DownloadBegin and a DownloadComplete alone, and a new document between them. A page
+// that has completed goes on firing download pairs of its own, for what its scripts fetch; the
+// browser's Stop ends each download with its DownloadComplete, and then nothing more comes.
 
 #include <exdispid.h>
 
