@@ -216,7 +216,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   PagePhase phase_ = PagePhase::kLoading;
   unsigned page_serial_ = 0;  // Tells a check that another page began while it ran.
   PaintingHold painting_ = PaintingHold::kNone;
-  bool navigation_error_ = false;  // The top level's last load failed.
+  bool navigation_error_ = false;      // The top level's last load failed.
   ComPtr<IUnknown> checked_document_;  // What the last check read, or the block page went into.
   int open_downloads_ = 0;             // Begun, and not completed.
   // Ticks that found no download open and heard nothing of the page: a page that stopped short of

@@ -284,7 +284,7 @@ int DrawCount() {
 
 // What a window may do after its first load, each at a drawn moment.
 enum class Action { kNavigate, kRefresh, kStop, kBack, kForward, kFrameLink, kDownloads, kClose };
-constexpr const char* kActionNames[] = {"navigate", "F5",        "stop",      "back",
+constexpr const char* kActionNames[] = {"navigate", "F5",         "stop",      "back",
                                         "forward",  "frame link", "downloads", "close"};
 
 // What a load must end as: blocked, allowed, or either.
@@ -411,8 +411,9 @@ struct CPageOrders : CFilterData {
   }
 
   // False once the window has closed.
-  bool Act(CQuickWindow& window, Action action, const std::function<Due(const std::string&)>& due_at,
-           bool& is_unblocked, CMersenneTwister& random) {
+  bool Act(CQuickWindow& window, Action action,
+           const std::function<Due(const std::string&)>& due_at, bool& is_unblocked,
+           CMersenneTwister& random) {
     const std::string before = Outcome(window);
     const size_t index = window.HistoryIndex();
     const size_t painted = window.PaintingIntervals().size();
@@ -442,8 +443,8 @@ struct CPageOrders : CFilterData {
       }
       case Action::kBack:
       case Action::kForward:
-        if ((action == Action::kBack ? window.Browser()->GoBack() : window.Browser()->GoForward()) !=
-            S_OK) {
+        if ((action == Action::kBack ? window.Browser()->GoBack()
+                                     : window.Browser()->GoForward()) != S_OK) {
           return true;
         }
         due_index = action == Action::kBack ? index - 1 : index + 1;

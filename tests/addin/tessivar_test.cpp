@@ -78,8 +78,8 @@ class CEventHook : public CComObject<IDispatch> {
   STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID event, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*,
-                      EXCEPINFO*, UINT*) override {
+  STDMETHODIMP Invoke(DISPID event, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*, EXCEPINFO*,
+                      UINT*) override {
     on_event_(event, *arguments);
     return S_OK;
   }
@@ -581,7 +581,8 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Events behind the override dialog reach the
     CHECK(window.PaintingIntervals() == std::vector<LONG>{kHeld, 0, 0});
     CHECK(window.Navigations() == CStringList{kCasinoUrl});
   }
-  SUBCASE("the next one is not hidden while the dialog is open, and is checked when it has loaded") {
+  SUBCASE(
+      "the next one is not hidden while the dialog is open, and is checked when it has loaded") {
     visit_casino([&] { window.Visit(kCigarUrl); });
     CHECK(window.PaintingIntervals() == std::vector<LONG>{kHeld, 0});
     DriveDialogs([&] { window.FinishStalledLoads(); },
@@ -759,22 +760,24 @@ TEST_CASE_FIXTURE(CInstalledFilter,
     CStringList navigations;
     std::string outcome;
   } cases[] = {
-      {"F5", [](CBrowserWindow& window) { window.Refresh(); }, {kCasinoUrl, kCasinoUrl},
-       "allowed"},
+      {"F5", [](CBrowserWindow& window) { window.Refresh(); }, {kCasinoUrl, kCasinoUrl}, "allowed"},
       {"downloads",
        [](CBrowserWindow& window) {
          window.DownloadLater(2, 10ms);
          window.DispatchUntil([&] { return !window.IsLoading(); }, 1s);
        },
-       {kCasinoUrl, kCasinoUrl}, "allowed"},
-      {"another page", [](CBrowserWindow& window) { window.Visit(kCigarUrl); },
-       {kCasinoUrl, kCigarUrl}, "Tobacco 93%"},
+       {kCasinoUrl, kCasinoUrl},
+       "allowed"},
+      {"another page",
+       [](CBrowserWindow& window) { window.Visit(kCigarUrl); },
+       {kCasinoUrl, kCigarUrl},
+       "Tobacco 93%"},
   };
   for (const auto& [name, behind, navigations, outcome] : cases) {
     CAPTURE(name);
     CFilteredWindow window(web);
-    const CBehindDialog seen =
-        VisitBehindDialog(window, kCasinoUrl, [&] { behind(window); }, true);
+    const CBehindDialog seen = VisitBehindDialog(
+        window, kCasinoUrl, [&] { behind(window); }, true);
     window.DispatchUntilIdle();
     CHECK(seen.other_dialogs == 0);
     CHECK(!seen.held_painting);
@@ -818,7 +821,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   CHECK(window.HistoryIndex() == 2);
 }
 
-TEST_CASE_FIXTURE(CInstalledFilter, "A page that the user stops is checked once more, and no more") {
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A page that the user stops is checked once more, and no more") {
   REQUIRE(WriteIniInt("ContentFiltering", "Logging", 1, kSettingsFile));
   web.Add(kPageUrl, kGardenWords + Frame(kStalledUrl));
   web.Add(kStalledUrl, kGardenWords, Progress::kStallsLoading);
@@ -864,8 +868,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   CFilteredWindow window(web);
   bool has_stopped = false;
   bool goes_blank = false;
-  const auto hook = MakeComObject<CEventHook>(
-      window.Browser(), [&](DISPID event, const DISPPARAMS& arguments) {
+  const auto hook =
+      MakeComObject<CEventHook>(window.Browser(), [&](DISPID event, const DISPPARAMS& arguments) {
         if (event == DISPID_BEFORENAVIGATE2) {
           const VARIANT* url = arguments.rgvarg[arguments.cArgs - 2].pvarVal;
           goes_blank = ToUtf8(url->bstrVal) == "about:blank";

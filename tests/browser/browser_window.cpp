@@ -194,7 +194,8 @@ void CBrowserWindow::NavigateFrame(size_t index, const std::string& url) {
 void CBrowserWindow::DownloadLater(int pairs, std::chrono::milliseconds apart) {
   const bool was_idle = steps_.empty();
   for (int i = 0; i < pairs; ++i) {
-    steps_.push_back({EventStep(DISPID_DOWNLOADBEGIN, state_->top), static_cast<UINT>(apart.count())});
+    steps_.push_back(
+        {EventStep(DISPID_DOWNLOADBEGIN, state_->top), static_cast<UINT>(apart.count())});
     steps_.push_back({EventStep(DISPID_DOWNLOADCOMPLETE, state_->top)});
   }
   if (was_idle) PostStep();
