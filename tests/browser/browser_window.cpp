@@ -298,10 +298,12 @@ void CBrowserWindow::HaltLoading() {
 }
 
 // The window shows the page before until the new document arrives, with the ready state
-// "loading". What the page before was fetching is halted, as by Stop.
+// "loading". What the page before was fetching is halted, as by Stop, once the new load's
+// BeforeNavigate2 has been asked.
 void CBrowserWindow::LoadTop(const std::string& url, std::function<void()> enter_history) {
   navigations_.push_back(url);
-  HaltLoading();
+  halted_downloads_ = open_downloads_;
+  StopLoading();
   state_->top->ready_state = READYSTATE_LOADING;
   CLoadPlan plan;
   PlanFrame(plan, LoadPage(web_, url), LoadKind::kNavigation, {}, enter_history);
@@ -359,6 +361,11 @@ CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
 
   if (!is_top) then([frame] { frame->ready_state = READYSTATE_LOADING; });
   if (kind == LoadKind::kNavigation) then(EventStep(DISPID_BEFORENAVIGATE2, frame));
+  if (is_top && halted_downloads_ > 0) {
+    then([this, halted = std::exchange(halted_downloads_, 0)] {
+      for (int i = 0; i < halted; ++i) Fire(DISPID_DOWNLOADCOMPLETE);
+    });
+  }
   if (kind != LoadKind::kQuiet) then(EventStep(DISPID_DOWNLOADBEGIN, frame));
   if (announces && frame->has_failed) then(EventStep(DISPID_NAVIGATEERROR, frame));
   if (kind == LoadKind::kRefresh) then([this, frame] { state_->top = frame; });

@@ -203,5 +203,6 @@ class CBrowserWindow : private CWindow {
   CStringList navigations_;
   std::optional<CMersenneTwister> loading_order_;
   std::chrono::milliseconds longest_wait_{0};
-  int open_downloads_ = 0;  // Those that have begun and not completed.
+  int open_downloads_ = 0;    // Those that have begun and not completed.
+  int halted_downloads_ = 0;  // Of the page before, which the next top-level load completes.
 };
