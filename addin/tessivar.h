@@ -182,6 +182,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   bool WasReloaded() const;
   bool CanBeRead() const;
   bool HasLoaded() const;
+  bool ShowsOwnFrames() const;
   void BeginPage();
   void HoldPainting();
   void RestorePainting();

@@ -92,7 +92,11 @@ void Tessivar::Block(const CVerdict& verdict, const CShownPage& shown) {
   EndPage(PagePhase::kBlocked);
   blocked_url_ = shown.reported_url;
   if (!BrowserPage().AllFramesComplete(Frames::kAll)) BrowserPage().Stop();
-  if (WriteBlockPage(verdict, shown)) return ShowBlock(verdict, shown);
+  if (WriteBlockPage(verdict, shown)) {
+    // Should writing anew have made another document, it is no reload.
+    checked_document_ = BrowserPage().ShownDocument();
+    return ShowBlock(verdict, shown);
+  }
   pending_block_ = CPendingBlock{verdict, shown};
   phase_ = PagePhase::kAwaitingBlank;
   StartPageTimer();

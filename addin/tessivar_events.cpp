@@ -249,16 +249,21 @@ bool Tessivar::WasReloaded() const {
 }
 
 // The top's own document may stay "loading" while its frames arrive; their texts and addresses can
-// be read then.
+// be read then. The frames of the page before, which the window shows until the new document
+// arrives, are not the page's.
 bool Tessivar::CanBeRead() const {
   const CBrowserPage page = BrowserPage();
-  return page.CanBeRead() || page.ShowsLoadedFrame();
+  return page.CanBeRead() || ShowsOwnFrames();
 }
 
 bool Tessivar::HasLoaded() const {
   const CBrowserPage page = BrowserPage();
-  return (page.AllFramesLoaded(Frames::kTopOnly) || page.ShowsLoadedFrame()) &&
-         page.AllOwnFramesLoaded();
+  return (page.AllFramesLoaded(Frames::kTopOnly) || ShowsOwnFrames()) && page.AllOwnFramesLoaded();
+}
+
+bool Tessivar::ShowsOwnFrames() const {
+  const CBrowserPage page = BrowserPage();
+  return page.ShowsLoadedFrame() && page.ShownDocument().Get() != checked_document_.Get();
 }
 
 // A hold is counted from the beginning of its own page, so a page that begins ends the one before.
