@@ -35,6 +35,8 @@ constexpr std::chrono::milliseconds kPaintingSlack{150};
 constexpr std::chrono::milliseconds kLoadTimeLimit{5000};
 constexpr int kDefaultDraws = 500;
 constexpr int kMostActions = 6;
+// Enough to outlast the painting's slack.
+constexpr int kSlowLinkDownloads = 40;
 constexpr DWORD kPollMs = 5;
 
 constexpr char kBlockedCaption[] = "This URL Is Blocked!";
@@ -338,6 +340,8 @@ struct CPageOrders : CFilterData {
     for (int i = 0; i < kMostActions; ++i) {
       drawn_web.Add(kBannedSite + FormatText("moved%d", i), "<p>" + kGardenWords + "</p>");
     }
+    stalled_url_ = FormatText("http://d%u.example/stalled", draw.seed);
+    drawn_web.Add(stalled_url_, "<p>" + kGardenWords + "</p>", Progress::kStallsLoading);
     const auto due_at = [&](const std::string& url) {
       if (url == plain_url_) return Due::kAllowed;
       if (url == casino_url_) return Due::kBlocked;
@@ -453,8 +457,15 @@ struct CPageOrders : CFilterData {
         break;
       case Action::kFrameLink:
         if (window.Top().frames.empty() || window.WrittenBody()) return true;
-        window.NavigateFrame(0, kBannedSite + FormatText("moved%d", links_++));
-        due = Due::kBlocked;
+        if (random.RandomInt(0, 1) == 0) {
+          window.NavigateFrame(0, kBannedSite + FormatText("moved%d", links_++));
+          due = Due::kBlocked;
+          break;
+        }
+        // To a server that never answers, while the page fetches more, often, for longer than
+        // painting may be held.
+        window.NavigateFrame(0, stalled_url_);
+        window.DownloadLater(kSlowLinkDownloads, kPageWait / 2);
         break;
       case Action::kDownloads:
         window.DownloadLater(random.RandomInt(1, 3),
@@ -495,7 +506,7 @@ struct CPageOrders : CFilterData {
   }
 
   CDialogAnswerer answerer;
-  std::string plain_url_, casino_url_;
+  std::string plain_url_, casino_url_, stalled_url_;
   bool has_closed_ = false;  // Behind a dialog.
   bool has_reloaded_behind_ = false;
   int links_ = 0;  // Followed in frames so far.
