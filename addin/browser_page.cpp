@@ -91,6 +91,12 @@ HRESULT CBrowserPage::Navigate(std::wstring_view url) const {
   return NavigateWith(*browser_.Get(), url, flags);
 }
 
+HRESULT CBrowserPage::NavigateInPlace(std::wstring_view url) const {
+  if (!browser_) return E_FAIL;
+  CVariant flags(static_cast<LONG>(navNoHistory));
+  return NavigateWith(*browser_.Get(), url, flags);
+}
+
 HRESULT CBrowserPage::Stop() const { return browser_ ? browser_->Stop() : E_FAIL; }
 
 HRESULT CBrowserPage::ShowBlankPage() const {
@@ -128,6 +134,30 @@ bool CBrowserPage::AllFramesLoaded(Frames frames) const {
 
 bool CBrowserPage::AllFramesComplete(Frames frames) const {
   return IsBrowserComplete(browser_.Get(), frames);
+}
+
+bool CBrowserPage::ShowsLoadedFrame() const {
+  CFrameWalk walk(browser_.Get());
+  walk.Enter(walk.Next().Get());
+  while (!walk.IsOver()) {
+    if (HasReached(walk.Next().Get(), READYSTATE_LOADED)) return true;
+  }
+  return false;
+}
+
+bool CBrowserPage::AllOwnFramesLoaded() const {
+  CFrameWalk walk(browser_.Get());
+  walk.Enter(walk.Next().Get());
+  while (!walk.IsOver()) {
+    if (!IsBrowserLoaded(walk.Next().Get(), Frames::kAll)) return false;
+  }
+  return true;
+}
+
+ComPtr<IUnknown> CBrowserPage::ShownDocument() const {
+  ComPtr<IDispatch> document;
+  if (FAILED(GetObjectProperty(browser_.Get(), &IWebBrowser2::get_Document, document))) return {};
+  return QueryAs<IUnknown>(document.Get());
 }
 
 HRESULT CBrowserPage::FreezeScreen(Painting painting) const {

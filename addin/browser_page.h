@@ -47,6 +47,9 @@ class CBrowserPage {
   HRESULT Navigate(std::string_view url) const;
   HRESULT Navigate(std::wstring_view url) const;
 
+  // The load takes the current entry's place in the history.
+  HRESULT NavigateInPlace(std::wstring_view url) const;
+
   // Whatever has not arrived yet stays away.
   HRESULT Stop() const;
 
@@ -66,6 +69,15 @@ class CBrowserPage {
   bool CanBeRead() const;  // The top document has arrived, if not whole.
   bool AllFramesLoaded(Frames frames) const;
   bool AllFramesComplete(Frames frames) const;
+
+  // The top's frames alone, whatever its own ready state: a top may stay "loading" while its
+  // frames load and complete. Whether one has loaded, and whether every one has.
+  bool ShowsLoadedFrame() const;
+  bool AllOwnFramesLoaded() const;
+
+  // The document that the browser shows, as its identity: a reload brings another, a download of
+  // the page's own does not. Null when it has none.
+  ComPtr<IUnknown> ShownDocument() const;
 
   // Changing the page
 

@@ -121,6 +121,7 @@ HRESULT Tessivar::UnadviseBrowserEvents() {
 
 HRESULT Tessivar::Disconnect() {
   StopPageTimer();
+  checked_document_.Reset();
   UnadviseBrowserEvents();
   return S_OK;
 }

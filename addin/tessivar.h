@@ -78,8 +78,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
 
   // The same for what the browser shows: the frames' addresses count for the blacklist, and a load
   // that failed excuses the page only while it is the browser's own error page. A page that was
-  // unblocked passes while the window stays at its address, unless a frame goes to a blacklisted
-  // address that the page did not have.
+  // unblocked passes, with its reloads, until the next load of the top level, even of the same
+  // address; but a frame that goes to a blacklisted address that the page did not have blocks it.
   std::optional<CVerdict> DecideShownPage(const CShownPage& shown);
 
   // The trainer band (trainer/tessivar_band.cpp)
@@ -131,12 +131,14 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void SetBrowser(ComPtr<IWebBrowser2> browser);
   CBrowserPage BrowserPage() const { return CBrowserPage(browser_); }
 
-  // Where the current page stands. A page is a load of the top level with every load inside it,
-  // a link followed in a frame once the page had completed, or the page loaded again.
+  // Where the current page stands. A page begins at a load that someone asked for: one of the top
+  // level (also Back, Forward, and what the override asks for), a reload, or a link followed in a
+  // frame. What the page fetches once it has completed is part of it, and begins no page.
   enum class PagePhase {
     kLoading,        // Begun, and not checked yet. Its painting may be held.
-    kWatching,       // Allowed so far, and checked again until every part of it has completed.
+    kWatching,       // Allowed so far, and checked again at each tick until every part completes.
     kAllowed,        // Complete, and allowed at its last check.
+    kStopped,        // Stopped before it completed, and allowed at its one check after that.
     kAwaitingBlank,  // Blocked, though not HTML: an empty page is coming to carry the block page.
     kBlocked,        // Its block page is shown, and nothing more of it is checked.
   };
@@ -158,18 +160,29 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   struct CPendingBlock {
     CVerdict verdict;
     CShownPage shown;
+    int ticks = 0;  // Waited so far; the empty page is asked for again a few times, then no more.
   };
 
   void HandleEvent(DISPID event, const DISPPARAMS& arguments);
   HRESULT HandleUnfilteredEvent(DISPID event, const DISPPARAMS* arguments);
   bool IsTopBrowser(IDispatch* browser) const;
+  bool IsConnected() const { return advise_cookie_.has_value(); }
 
   // The moves of a page, one for each thing that can happen to it.
   void OnTopNavigation(std::wstring_view url);
   void OnFrameNavigation(IDispatch* frame, std::wstring_view url);
   void OnDownloadBegin();
-  void OnLoadComplete(bool is_top_document);
+  void OnDownloadComplete();
+  void OnDocumentComplete(bool is_top_document);
   void OnPageTimerTick();
+  void OnLoadProgress();
+  void OnStopped();
+  void WatchAgain();
+  void OnBlankMissing();
+  bool WasReloaded() const;
+  bool CanBeRead() const;
+  bool HasLoaded() const;
+  bool ShowsOwnFrames() const;
   void BeginPage();
   void HoldPainting();
   void RestorePainting();
@@ -185,7 +198,10 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   std::optional<CVerdict> CarryOut(std::optional<CVerdict> verdict, const CShownPage& shown);
   void Block(const CVerdict& verdict, const CShownPage& shown);
   bool WriteBlockPage(const CVerdict& verdict, const CShownPage& shown);
-  void WritePendingBlock();
+  // The empty page has come, or may have, or never came: then the block page is given up.
+  enum class BlankPage { kHasCome, kMayHaveCome, kNeverCame };
+  static constexpr int kMostBlankLoads = 3;
+  bool WritePendingBlock(BlankPage blank);
   void ShowBlock(const CVerdict& verdict, const CShownPage& shown);
   void OfferOverride(const CVerdict& verdict, const CShownPage& shown);
 
@@ -201,11 +217,19 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   PagePhase phase_ = PagePhase::kLoading;
   unsigned page_serial_ = 0;  // Tells a check that another page began while it ran.
   PaintingHold painting_ = PaintingHold::kNone;
-  bool navigation_error_ = false;  // The top level's last load failed.
+  bool navigation_error_ = false;      // The top level's last load failed.
+  ComPtr<IUnknown> checked_document_;  // What the last check read, or the block page went into.
+  int open_downloads_ = 0;             // Begun, and not completed.
+  // Ticks that found no download open and heard nothing of the page: a page that stopped short of
+  // completing, the user's Stop or a failure, lies still.
+  int still_ticks_ = 0;
   std::optional<CPendingBlock> pending_block_;
   std::optional<CUnblockedPage> unblocked_page_;
+  std::wstring blocked_url_;            // The address whose block page the window shows.
   bool is_writing_block_page_ = false;  // The browser's events meanwhile are its own.
+  bool is_offering_override_ = false;   // The dialog is open.
   std::unique_ptr<CCallbackTimerWnd> page_timer_;
+  bool is_timer_running_ = false;
   std::chrono::milliseconds page_wait_ = kPageWait;
 
   CTrainingFiles training_files_;

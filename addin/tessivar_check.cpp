@@ -90,16 +90,19 @@ std::optional<CVerdict> Tessivar::CarryOut(std::optional<CVerdict> verdict,
 // once it has loaded. The browser may report that load before it returns, so it is expected before.
 void Tessivar::Block(const CVerdict& verdict, const CShownPage& shown) {
   EndPage(PagePhase::kBlocked);
+  blocked_url_ = shown.reported_url;
   if (!BrowserPage().AllFramesComplete(Frames::kAll)) BrowserPage().Stop();
-  if (!WriteBlockPage(verdict, shown)) {
-    pending_block_ = CPendingBlock{verdict, shown};
-    phase_ = PagePhase::kAwaitingBlank;
-    if (SUCCEEDED(BrowserPage().ShowBlankPage())) return;
-    pending_block_.reset();
-    phase_ = PagePhase::kBlocked;
-    ReportUnwritten(shown);
+  if (WriteBlockPage(verdict, shown)) {
+    // Should writing anew have made another document, it is no reload.
+    checked_document_ = BrowserPage().ShownDocument();
+    return ShowBlock(verdict, shown);
   }
-  ShowBlock(verdict, shown);
+  pending_block_ = CPendingBlock{verdict, shown};
+  phase_ = PagePhase::kAwaitingBlank;
+  StartPageTimer();
+  if (FAILED(BrowserPage().ShowBlankPage()) && pending_block_) {
+    WritePendingBlock(BlankPage::kNeverCame);
+  }
 }
 
 // The body of a frameset cannot be replaced, so such a page is written anew, frames and all.
@@ -110,24 +113,37 @@ bool Tessivar::WriteBlockPage(const CVerdict& verdict, const CShownPage& shown) 
          SUCCEEDED(BrowserPage().ReplaceDocument(html));
 }
 
-void Tessivar::WritePendingBlock() {
+// False while the empty page may still come. Once the block is given up, the document stays as it
+// is, and a reload of it is judged.
+bool Tessivar::WritePendingBlock(BlankPage blank) {
+  const bool is_written = WriteBlockPage(pending_block_->verdict, pending_block_->shown);
+  if (!is_written && blank == BlankPage::kMayHaveCome) return false;
   const CPendingBlock block = *std::exchange(pending_block_, std::nullopt);
-  phase_ = PagePhase::kBlocked;
-  if (!WriteBlockPage(block.verdict, block.shown)) ReportUnwritten(block.shown);
+  EndPage(PagePhase::kBlocked);
+  if (!is_written) ReportUnwritten(block.shown);
   ShowBlock(block.verdict, block.shown);
+  return true;
 }
 
+// One dialog at a time: a page that is blocked while it is open stays blocked without one.
 void Tessivar::ShowBlock(const CVerdict& verdict, const CShownPage& shown) {
   RestorePainting();
-  if (g_AllowOverride) OfferOverride(verdict, shown);
+  if (g_AllowOverride && !is_offering_override_) OfferOverride(verdict, shown);
 }
 
-// The browser goes back to the address as it gave it, which the converted one need not lead to.
+// The browser goes back to the address as it gave it, which the converted one need not lead to,
+// in the blocked entry's place in the history. The answer counts only while the window still
+// shows that page blocked: it may have quit, or gone elsewhere, meanwhile.
 void Tessivar::OfferOverride(const CVerdict& verdict, const CShownPage& shown) {
   const std::string& url = shown.document.Url();
   CBlockedUrlDlg dialog(verdict.category, verdict.percent, url);
-  if (!dialog.DoModal()) return;
+  {
+    const CFlagRaised open(is_offering_override_);
+    if (!dialog.DoModal()) return;
+  }
+  const bool shows_block = phase_ == PagePhase::kBlocked || phase_ == PagePhase::kAwaitingBlank;
+  if (!IsConnected() || !shows_block || blocked_url_ != shown.reported_url) return;
   const std::wstring reported_url = shown.reported_url.empty() ? ToWide(url) : shown.reported_url;
   if (dialog.WasUnblocked()) unblocked_page_ = CUnblockedPage{reported_url, shown.frame_urls};
-  BrowserPage().Navigate(std::wstring_view(reported_url));
+  BrowserPage().NavigateInPlace(reported_url);
 }

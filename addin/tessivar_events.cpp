@@ -5,7 +5,9 @@
 // may take its time, or never finish. So a page is checked first once every frame that has begun
 // has loaded, or when the wait after its beginning has passed, whatever has arrived by then; again
 // at that interval while it loads; and a last time once every part of it has completed. A reload
-// brings a DownloadBegin and a DownloadComplete alone.
+// brings a DownloadBegin and a DownloadComplete alone, and a new document between them. A page
+// that has completed goes on firing download pairs of its own, for what its scripts fetch; the
+// browser's Stop ends each download with its DownloadComplete, and then nothing more comes.
 
 #include <exdispid.h>
 
@@ -64,6 +66,8 @@ HRESULT Tessivar::HandleUnfilteredEvent(DISPID event, const DISPPARAMS* argument
 }
 
 void Tessivar::HandleEvent(DISPID event, const DISPPARAMS& arguments) {
+  // Whatever the browser reports, the page does not lie still.
+  if (event != DISPID_ONQUIT) still_ticks_ = 0;
   switch (event) {
     case DISPID_BEFORENAVIGATE:
       navigation_error_ = false;
@@ -80,10 +84,10 @@ void Tessivar::HandleEvent(DISPID event, const DISPPARAMS& arguments) {
       OnDownloadBegin();
       break;
     case DISPID_DOWNLOADCOMPLETE:
-      OnLoadComplete(false);
+      OnDownloadComplete();
       break;
     case DISPID_DOCUMENTCOMPLETE:
-      OnLoadComplete(IsTopBrowser(BrowserNamedIn(arguments)));
+      OnDocumentComplete(IsTopBrowser(BrowserNamedIn(arguments)));
       break;
     case DISPID_NAVIGATEERROR:
       // What the failed load shows has not arrived yet, so it is checked when it has.
@@ -102,8 +106,9 @@ bool Tessivar::IsTopBrowser(IDispatch* browser) const {
 
 // The empty page that is loaded to carry a block page belongs to the blocked one. A page that was
 // unblocked is let through while the window stays at it; any other load of the top level, also of
-// the same address, is judged anew.
+// the same address, is judged anew. The browser drops what it was fetching for the page before.
 void Tessivar::OnTopNavigation(std::wstring_view url) {
+  open_downloads_ = 0;
   if (phase_ == PagePhase::kAwaitingBlank && url == kBlankUrl) return;
   pending_block_.reset();
   const bool is_unblocked_load = unblocked_page_ &&
@@ -114,71 +119,167 @@ void Tessivar::OnTopNavigation(std::wstring_view url) {
 }
 
 // A frame that shows a document and goes to another address follows a link; a frame of the page
-// that is loading shows none yet, or the address that it goes to.
+// that is loading shows none yet, or the address that it goes to. A link followed in a page that
+// is over begins a page; a blocked page stays blocked. A page that seemed stopped and loads a
+// frame of its own was not.
 void Tessivar::OnFrameNavigation(IDispatch* frame, std::wstring_view url) {
-  if (!unblocked_page_ || unblocked_page_->has_frame_moved) return;
   const std::optional<std::wstring> shown =
       CBrowserPage(QueryAs<IWebBrowser2>(frame)).GetReportedLocationURL();
-  if (shown && !shown->empty() && *shown != url) unblocked_page_->has_frame_moved = true;
+  if (!shown || shown->empty() || *shown == url) {
+    if (phase_ == PagePhase::kStopped) WatchAgain();
+    return;
+  }
+  if (unblocked_page_) unblocked_page_->has_frame_moved = true;
+  if (phase_ == PagePhase::kAllowed || phase_ == PagePhase::kStopped) BeginPage();
 }
 
-// A frame's download in the middle of its page's load is part of that page. Once the page has
-// completed, a download is a link followed in a frame, or the page loaded again: it is checked
-// anew, whole. So is a blocked page that is loaded again, however far it had got; but writing the
-// block page is no new load.
+// A download of a page that is over is its own, a script's or an advertisement's, or a reload: only
+// the document that the browser then shows tells which. Until then it holds nothing and moves no
+// wait; the timer merely watches for the new document. Writing the block page is no download.
 void Tessivar::OnDownloadBegin() {
-  if (is_writing_block_page_ || phase_ == PagePhase::kAwaitingBlank) return;
-  if (phase_ == PagePhase::kBlocked || BrowserPage().AllFramesComplete(Frames::kTopOnly)) {
-    BeginPage();
+  if (is_writing_block_page_) return;
+  ++open_downloads_;
+  switch (phase_) {
+    case PagePhase::kLoading:
+      if (!g_ShowInterval) HoldPainting();
+      return;
+    case PagePhase::kAllowed:
+    case PagePhase::kStopped:
+    case PagePhase::kBlocked:
+      if (!is_timer_running_) StartPageTimer();
+      return;
+    case PagePhase::kWatching:
+    case PagePhase::kAwaitingBlank:
+      return;
   }
-  if (phase_ == PagePhase::kLoading && !g_ShowInterval) HoldPainting();
+}
+
+void Tessivar::OnDownloadComplete() {
+  if (is_writing_block_page_) return;
+  if (open_downloads_ > 0) --open_downloads_;
+  OnLoadProgress();
+}
+
+void Tessivar::OnDocumentComplete(bool is_top_document) {
+  if (phase_ == PagePhase::kStopped) WatchAgain();
+  if (phase_ != PagePhase::kAwaitingBlank) return OnLoadProgress();
+  if (is_top_document) WritePendingBlock(BlankPage::kHasCome);
 }
 
 // After a failed load the page that the browser shows is checked too: it may be the server's own.
-void Tessivar::OnLoadComplete(bool is_top_document) {
+void Tessivar::OnLoadProgress() {
   switch (phase_) {
     case PagePhase::kLoading:
-      if (BrowserPage().AllFramesLoaded(Frames::kAll)) Check();
+      if (HasLoaded()) Check();
       return;
     case PagePhase::kWatching:
       if (BrowserPage().AllFramesComplete(Frames::kAll)) Check();
       return;
-    case PagePhase::kAwaitingBlank:
-      if (is_top_document) WritePendingBlock();
-      return;
     case PagePhase::kAllowed:
+    case PagePhase::kStopped:
     case PagePhase::kBlocked:
+      if (!WasReloaded()) return;
+      BeginPage();
+      return OnLoadProgress();
+    case PagePhase::kAwaitingBlank:
       return;
   }
 }
 
 // Whatever has arrived when the wait is over is checked, without the frames that have not loaded.
-// A window whose page has not answered yet shows the one before, which must not stay frozen.
+// A window whose page has not answered yet shows the one before, which must not stay frozen. A page
+// that lies still for a whole tick with nothing on its way was stopped short, and is checked a last
+// time.
 void Tessivar::OnPageTimerTick() {
+  const bool is_still = open_downloads_ == 0 && ++still_ticks_ > 1;
   switch (phase_) {
     case PagePhase::kLoading:
-      if (BrowserPage().CanBeRead()) return Check();
+      if (is_still) return OnStopped();
+      if (CanBeRead()) return Check();
       if (painting_ == PaintingHold::kHeld) RestorePainting();
       return;
     case PagePhase::kWatching:
-      return Check();
+      return is_still ? OnStopped() : Check();
     case PagePhase::kAllowed:
-    case PagePhase::kAwaitingBlank:
+    case PagePhase::kStopped:
     case PagePhase::kBlocked:
-      return StopPageTimer();
+      if (WasReloaded()) {
+        BeginPage();
+        if (CanBeRead()) Check();
+      } else if (open_downloads_ == 0) {
+        StopPageTimer();
+      }
+      return;
+    case PagePhase::kAwaitingBlank:
+      return OnBlankMissing();
   }
 }
 
-// The painting belongs to the window, so a hold outlives the page that began it.
-void Tessivar::BeginPage() {
-  ++page_serial_;
-  phase_ = PagePhase::kLoading;
-  if (painting_ == PaintingHold::kOver) painting_ = PaintingHold::kNone;
+// Checked once more with what it has, and then no more.
+void Tessivar::OnStopped() {
+  const unsigned page = page_serial_;
+  if (CanBeRead()) Check();
+  if (page != page_serial_) return;
+  if (phase_ != PagePhase::kLoading && phase_ != PagePhase::kWatching) return;
+  if (painting_ == PaintingHold::kHeld) RestorePainting();
+  EndPage(PagePhase::kStopped);
+}
+
+// It is no new page: nothing is held or offered again.
+void Tessivar::WatchAgain() {
+  phase_ = PagePhase::kWatching;
+  still_ticks_ = 0;
   StartPageTimer();
 }
 
+// The empty page was stopped, or failed: the block page goes into whatever is shown, or the empty
+// page is asked for again, a few times at most.
+void Tessivar::OnBlankMissing() {
+  if (WritePendingBlock(BlankPage::kMayHaveCome)) return;
+  if (++pending_block_->ticks > kMostBlankLoads) {
+    WritePendingBlock(BlankPage::kNeverCame);
+  } else if (open_downloads_ == 0) {
+    BrowserPage().ShowBlankPage();
+  }
+}
+
+bool Tessivar::WasReloaded() const {
+  const ComPtr<IUnknown> shown = BrowserPage().ShownDocument();
+  return shown && checked_document_ && shown.Get() != checked_document_.Get();
+}
+
+// The top's own document may stay "loading" while its frames arrive; their texts and addresses can
+// be read then. The frames of the page before, which the window shows until the new document
+// arrives, are not the page's.
+bool Tessivar::CanBeRead() const {
+  const CBrowserPage page = BrowserPage();
+  return page.CanBeRead() || ShowsOwnFrames();
+}
+
+bool Tessivar::HasLoaded() const {
+  const CBrowserPage page = BrowserPage();
+  return (page.AllFramesLoaded(Frames::kTopOnly) || ShowsOwnFrames()) && page.AllOwnFramesLoaded();
+}
+
+bool Tessivar::ShowsOwnFrames() const {
+  const CBrowserPage page = BrowserPage();
+  return page.ShowsLoadedFrame() && page.ShownDocument().Get() != checked_document_.Get();
+}
+
+// A hold is counted from the beginning of its own page, so a page that begins ends the one before.
+void Tessivar::BeginPage() {
+  ++page_serial_;
+  phase_ = PagePhase::kLoading;
+  still_ticks_ = 0;
+  blocked_url_.clear();
+  if (painting_ == PaintingHold::kHeld) RestorePainting();
+  painting_ = PaintingHold::kNone;
+  StartPageTimer();
+}
+
+// Not while the dialog is open: the user must see what it is about.
 void Tessivar::HoldPainting() {
-  if (painting_ != PaintingHold::kNone) return;
+  if (painting_ != PaintingHold::kNone || is_offering_override_) return;
   painting_ = PaintingHold::kHeld;
   BrowserPage().FreezeScreen(Painting::kHold);
 }
@@ -194,6 +295,7 @@ void Tessivar::RestorePainting() {
 void Tessivar::Check() {
   const unsigned page = page_serial_;
   const bool is_first = phase_ == PagePhase::kLoading;
+  checked_document_ = BrowserPage().ShownDocument();
   IgnoreExceptions([this] { CheckPage(); });
   if (page != page_serial_) return;
   if (is_first) RestorePainting();
@@ -202,13 +304,16 @@ void Tessivar::Check() {
   phase_ = PagePhase::kWatching;
 }
 
+// What the window shows now is what a reload would replace.
 void Tessivar::EndPage(PagePhase phase) {
   phase_ = phase;
+  checked_document_ = BrowserPage().ShownDocument();
   StopPageTimer();
 }
 
 // The timer window is made on the thread of the browser's events, which its ticks then come on.
 void Tessivar::StartPageTimer() {
+  is_timer_running_ = true;
   const auto interval_ms = static_cast<UINT>(page_wait_.count());
   if (!page_timer_) {
     page_timer_ = std::make_unique<CCallbackTimerWnd>(interval_ms, this, &Tessivar::OnPageTimer);
@@ -218,6 +323,7 @@ void Tessivar::StartPageTimer() {
 }
 
 void Tessivar::StopPageTimer() {
+  is_timer_running_ = false;
   if (page_timer_) page_timer_->Stop();
 }
 

@@ -32,13 +32,14 @@ TEST_CASE_FIXTURE(CFilterData, "No exception reaches the browser, and the next p
   CHECK(QueryAs<IObjectWithSite>(helper.Get())->SetSite(site.Get()) == E_OUTOFMEMORY);
   REQUIRE(window.AddHelper(helper.Get()) == S_OK);
 
-  // A page that has completed, so that each download begins it anew and has it checked.
+  // A page that has completed, and is begun anew and checked in each round.
   window.Visit(kGardenUrl);
   const int references = window.LiveReferences();
   int call = 0;
   do {
     CAPTURE(call);
     window.RefuseCall(++call, Refusal::kThrowBadAlloc);
+    CHECK_NOTHROW(window.Fire(DISPID_BEFORENAVIGATE2));
     CHECK_NOTHROW(window.Fire(DISPID_DOWNLOADBEGIN));
     CHECK_NOTHROW(window.Fire(DISPID_DOCUMENTCOMPLETE));
     CHECK(window.LiveReferences() == references);

@@ -28,12 +28,15 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Short, so that hundreds of pages fit in a minute or two; the events come faster still.
-constexpr std::chrono::milliseconds kPageWait{30};
+constexpr std::chrono::milliseconds kPageWait{10};
 // How late the painting may come back after the wait, on a busy machine.
 constexpr std::chrono::milliseconds kPaintingSlack{150};
 // A load that takes longer than this is taken to hang.
 constexpr std::chrono::milliseconds kLoadTimeLimit{5000};
 constexpr int kDefaultDraws = 500;
+constexpr int kMostActions = 6;
+// Enough to outlast the painting's slack.
+constexpr int kSlowLinkDownloads = 40;
 constexpr DWORD kPollMs = 5;
 
 constexpr char kBlockedCaption[] = "This URL Is Blocked!";
@@ -168,7 +171,8 @@ std::string Describe(const CPart& part) {
 }
 
 // Answers the override dialogs of this thread, from whichever message loop runs: Unblock with the
-// password, or Cancel.
+// password, or Cancel, once the delay has passed since the dialog opened. What is to happen behind
+// the dialog happens as soon as it is seen.
 class CDialogAnswerer {
  public:
   CDialogAnswerer() { current_ = this; }
@@ -180,7 +184,12 @@ class CDialogAnswerer {
   }
 
   void UnblockNext(bool unblocks) { unblocks_ = unblocks; }
+  void AnswerAfter(std::chrono::milliseconds delay, std::function<void()> behind = nullptr) {
+    delay_ = delay;
+    behind_ = std::move(behind);
+  }
   int TakeCount() { return std::exchange(count_, 0); }
+  bool HasUnblocked() { return std::exchange(has_unblocked_, false); }
 
  private:
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -191,9 +200,16 @@ class CDialogAnswerer {
     HWND dialog = FindWindowA(nullptr, kBlockedCaption);
     if (!dialog || dialog == answered_ || !IsWindowEnabled(dialog)) return;
     if (GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
+    if (dialog != seen_) {
+      seen_ = dialog;
+      seen_at_ = Clock::now();
+      ++count_;
+      if (behind_) std::exchange(behind_, nullptr)();
+    }
+    if (Clock::now() - seen_at_ < delay_) return;
     answered_ = dialog;
-    ++count_;
     if (unblocks_) {
+      has_unblocked_ = true;
       SetDlgItemTextA(dialog, IDC_PASSWORD, "secret");
       PostMessageA(dialog, WM_COMMAND, IDC_UNBLOCK, 0);
     } else {
@@ -202,8 +218,13 @@ class CDialogAnswerer {
   }
 
   static inline CDialogAnswerer* current_ = nullptr;
+  HWND seen_ = nullptr;
   HWND answered_ = nullptr;
+  Clock::time_point seen_at_;
   bool unblocks_ = false;
+  bool has_unblocked_ = false;
+  std::chrono::milliseconds delay_{0};
+  std::function<void()> behind_;
   int count_ = 0;
   const UINT_PTR timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, OnTimer);
 };
@@ -218,22 +239,25 @@ class CQuickWindow : public CBrowserWindow {
   }
 
   // Dispatches until the load is over and every wait after it has passed. False when painting
-  // stayed held too long after its page began, at `began` or at a load that Unblock asked for, or
-  // when the load did not end.
-  bool Settle(Clock::time_point began) {
+  // stayed held longer than the wait and its slack after the hold began, or when the load did not
+  // end.
+  bool Settle() {
     bool painting_kept = true;
-    size_t loads = Navigations().size();
+    const Clock::time_point began = Clock::now();
+    // A hold begins when the screen is given the long interval.
+    Clock::time_point held_since = began;
+    size_t intervals = 0;
     for (Clock::time_point quiet_since = began;;) {
       const Clock::time_point now = Clock::now();
-      if (Navigations().size() != loads) {
-        loads = Navigations().size();
-        began = now;
+      if (PaintingIntervals().size() != intervals) {
+        intervals = PaintingIntervals().size();
+        held_since = now;
       }
-      if (IsPaintingHeld() && now - began > kPageWait + kPaintingSlack) painting_kept = false;
+      if (IsPaintingHeld() && now - held_since > kPageWait + kPaintingSlack) painting_kept = false;
       if (IsLoading()) quiet_since = now;
-      // Complete, or blocked: nothing more is to come.
-      const bool is_over =
-          !IsLoading() && (Top().ready_state == READYSTATE_COMPLETE || WrittenBody());
+      // Complete, or blocked: nothing more is to come, once a check has had its tick.
+      const bool is_over = now - quiet_since > 2 * kPageWait &&
+                           (Top().ready_state == READYSTATE_COMPLETE || WrittenBody());
       if (is_over || (now - quiet_since > 3 * kPageWait && now - began > 4 * kPageWait)) {
         return painting_kept;
       }
@@ -241,6 +265,11 @@ class CQuickWindow : public CBrowserWindow {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
       DispatchUntilIdle();
     }
+  }
+
+  // Dispatches for the time given.
+  void Pass(std::chrono::milliseconds time) {
+    DispatchUntil([] { return false; }, time);
   }
 };
 
@@ -255,6 +284,14 @@ int DrawCount() {
   return draws ? std::atoi(draws) : kDefaultDraws;
 }
 
+// What a window may do after its first load, each at a drawn moment.
+enum class Action { kNavigate, kRefresh, kStop, kBack, kForward, kFrameLink, kDownloads, kClose };
+constexpr const char* kActionNames[] = {"navigate", "F5",         "stop",      "back",
+                                        "forward",  "frame link", "downloads", "close"};
+
+// What a load must end as: blocked, allowed, or either.
+enum class Due { kBlocked, kAllowed, kEither };
+
 struct CPageOrders : CFilterData {
   CPageOrders() {
     SetSwitch(kAllowOverrideSwitch, true);
@@ -268,6 +305,7 @@ struct CPageOrders : CFilterData {
     PublishWhole(draw.top, whole_web);
     CQuickWindow window(whole_web);
     answerer.UnblockNext(false);
+    answerer.AnswerAfter(0ms);
     window.Visit(draw.top.url);
     answerer.TakeCount();
     return Outcome(window);
@@ -280,54 +318,205 @@ struct CPageOrders : CFilterData {
     CAPTURE(draw.unblocks);
     CAPTURE(draw.longest_event_wait.count());
     SetSwitch(kShowIntervalSwitch, draw.shows_while_checked);
-    // A top that never answers is never read.
-    const std::string whole = draw.top.arrival == Arrival::kStalls ? "unloaded" : JudgeWhole(draw);
+    // A top that never answers is never read, unless its frames arrive.
+    const bool is_read = draw.top.arrival != Arrival::kStalls ||
+                         std::ranges::any_of(draw.top.frames, [](const CPart& frame) {
+                           return frame.arrival != Arrival::kStalls;
+                         });
+    const std::string whole = is_read ? JudgeWhole(draw) : "unloaded";
     const bool is_plain = IsPlain(draw.top);
     CAPTURE(whole);
     if (is_plain && whole != "unloaded") REQUIRE(whole == "allowed");
+    const bool deserves_block = whole != "allowed" && whole != "unloaded";
 
     CWeb drawn_web;
     PublishDrawn(draw.top, drawn_web);
-    {
-      CQuickWindow window(drawn_web);
-      window.SetLoadingOrder(draw.seed, draw.longest_event_wait);
-      answerer.UnblockNext(draw.unblocks);
-      window.Navigate(draw.top.url);
-      CHECK(window.Settle(Clock::now()));
-      const int dialogs = answerer.TakeCount();
-      CHECK(dialogs <= 1);
-      const bool deserves_block = whole != "allowed" && whole != "unloaded";
-      if (deserves_block) CHECK(dialogs == 1);
-      if (is_plain) CHECK(dialogs == 0);
+    plain_url_ = FormatText("http://d%u.example/plain", draw.seed);
+    casino_url_ = FormatText("http://d%u.example/casino", draw.seed);
+    drawn_web.Add(plain_url_, "<p>" + kGardenWords + "</p>");
+    drawn_web.Add(casino_url_, "<p>" + kCasinoWords + "</p>");
+    // Each link followed in a frame goes to an address of its own: one that was unblocked with its
+    // page passes again.
+    for (int i = 0; i < kMostActions; ++i) {
+      drawn_web.Add(kBannedSite + FormatText("moved%d", i), "<p>" + kGardenWords + "</p>");
+    }
+    stalled_url_ = FormatText("http://d%u.example/stalled", draw.seed);
+    drawn_web.Add(stalled_url_, "<p>" + kGardenWords + "</p>", Progress::kStallsLoading);
+    const auto due_at = [&](const std::string& url) {
+      if (url == plain_url_) return Due::kAllowed;
+      if (url == casino_url_) return Due::kBlocked;
+      if (url != draw.top.url) return Due::kEither;
+      return deserves_block ? Due::kBlocked : is_plain && is_read ? Due::kAllowed : Due::kEither;
+    };
 
-      if (dialogs == 1 && draw.unblocks) {
-        CHECK(window.Settle(Clock::now()));
-        CHECK(Outcome(window) == "allowed");
-        CHECK(answerer.TakeCount() == 0);
-        if (!window.Top().frames.empty() && draw.top.arrival != Arrival::kStalls) {
-          answerer.UnblockNext(false);
-          window.NavigateFrame(0, kBannedSite + "moved");
-          CHECK(window.Settle(Clock::now()));
-          CHECK(Outcome(window) == "Blacklist 100%");
-          CHECK(answerer.TakeCount() == 1);
+    CQuickWindow window(drawn_web);
+    has_closed_ = false;
+    links_ = 0;
+    window.SetLoadingOrder(draw.seed, draw.longest_event_wait);
+    answerer.UnblockNext(draw.unblocks);
+    answerer.AnswerAfter(0ms);
+    window.Navigate(draw.top.url);
+    CHECK(window.Settle());
+    const int dialogs = answerer.TakeCount();
+    CHECK(dialogs <= 1);
+    if (deserves_block) CHECK(dialogs == 1);
+    if (is_plain) CHECK(dialogs == 0);
+
+    if (dialogs == 1 && draw.unblocks) {
+      CHECK(window.Settle());
+      CHECK(Outcome(window) == "allowed");
+      CHECK(answerer.TakeCount() == 0);
+      CHECK(window.HistoryIndex() == 1);
+    } else if (deserves_block) {
+      CHECK(Outcome(window) != "allowed");
+    } else if (is_plain) {
+      CHECK(Outcome(window) == "allowed");
+    }
+    bool is_unblocked = answerer.HasUnblocked();
+    LiveAfter(draw, window, due_at, is_unblocked);
+    window.Close();
+    CHECK(window.NavigationsAfterClose() == 0);
+    CHECK(window.LiveReferences() == 0);
+  }
+
+  // One to six actions, each drawn with its moment from the draw's seed.
+  void LiveAfter(const CDraw& draw, CQuickWindow& window,
+                 const std::function<Due(const std::string&)>& due_at, bool is_unblocked) {
+    CMersenneTwister random(draw.seed * 7919 + 1);
+    // Most lives are short, so that hundreds fit in the time.
+    const int actions = 1 + random.RandomInt(0, kMostActions - 1) * random.RandomInt(0, 1);
+    std::string done;
+    for (int i = 0; i < actions; ++i) {
+      const auto action = static_cast<Action>(random.RandomInt(0, 7));
+      const auto moment = std::chrono::milliseconds(random.RandomInt(0, 2 * kPageWait.count()));
+      const bool unblocks = random.RandomInt(0, 1) == 1;
+      const int behind = random.RandomInt(0, 3);  // Nothing, F5, downloads or closing.
+      const auto delay = std::chrono::milliseconds(random.RandomInt(0, 2 * kPageWait.count()));
+      done += FormatText("%s%s at %d ms, %s after %d ms, behind %d", done.empty() ? "" : "; ",
+                         kActionNames[static_cast<int>(action)], static_cast<int>(moment.count()),
+                         unblocks ? "Unblock" : "Cancel", static_cast<int>(delay.count()), behind);
+      CAPTURE(done);
+      window.Pass(moment);
+      answerer.UnblockNext(unblocks);
+      has_reloaded_behind_ = false;
+      answerer.AnswerAfter(delay, [this, &window, behind] {
+        has_reloaded_behind_ = behind == 1;
+        if (behind == 1) window.Browser()->Refresh();
+        if (behind == 2) window.DownloadLater(2, 0ms);
+        if (behind == 3) {
+          window.Close();
+          has_closed_ = true;
         }
-      } else if (deserves_block) {
-        CHECK(Outcome(window) != "allowed");
-      } else if (is_plain) {
-        CHECK(Outcome(window) == "allowed");
-      }
-      window.Close();
-      CHECK(window.LiveReferences() == 0);
+      });
+      const bool goes_on = Act(window, action, due_at, is_unblocked, random);
+      answerer.AnswerAfter(0ms);
+      if (!goes_on || has_closed_) return;
     }
   }
 
+  // False once the window has closed.
+  bool Act(CQuickWindow& window, Action action,
+           const std::function<Due(const std::string&)>& due_at, bool& is_unblocked,
+           CMersenneTwister& random) {
+    const std::string before = Outcome(window);
+    const size_t index = window.HistoryIndex();
+    const size_t painted = window.PaintingIntervals().size();
+    size_t due_index = index;
+    Due due = Due::kEither;
+    switch (action) {
+      case Action::kNavigate: {
+        const std::string& url = random.RandomInt(0, 1) ? plain_url_ : casino_url_;
+        window.Navigate(url);
+        due = due_at(url);
+        due_index = index + 1;
+        is_unblocked = false;
+        break;
+      }
+      case Action::kRefresh:
+        window.Browser()->Refresh();
+        due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
+        break;
+      case Action::kStop: {
+        window.PressStop();
+        CHECK(window.Settle());
+        window.Pass(2 * kPageWait);
+        const int reads = window.TextReads();
+        window.Pass(4 * kPageWait);
+        CHECK(window.TextReads() == reads);  // Checked no more.
+        break;
+      }
+      case Action::kBack:
+      case Action::kForward:
+        if ((action == Action::kBack ? window.Browser()->GoBack()
+                                     : window.Browser()->GoForward()) != S_OK) {
+          return true;
+        }
+        due_index = action == Action::kBack ? index - 1 : index + 1;
+        due = due_at(window.History()[due_index]);
+        is_unblocked = false;
+        break;
+      case Action::kFrameLink:
+        if (window.Top().frames.empty() || window.WrittenBody()) return true;
+        if (random.RandomInt(0, 1) == 0) {
+          window.NavigateFrame(0, kBannedSite + FormatText("moved%d", links_++));
+          due = Due::kBlocked;
+          break;
+        }
+        // To a server that never answers, while the page fetches more, often, for longer than
+        // painting may be held.
+        window.NavigateFrame(0, stalled_url_);
+        window.DownloadLater(kSlowLinkDownloads, kPageWait / 2);
+        break;
+      case Action::kDownloads:
+        window.DownloadLater(random.RandomInt(1, 3),
+                             std::chrono::milliseconds(random.RandomInt(0, kPageWait.count())));
+        break;
+      case Action::kClose:
+        window.Close();
+        return false;
+    }
+    CHECK(window.Settle());
+    const int dialogs = answerer.TakeCount();
+    const bool has_unblocked = answerer.HasUnblocked();
+    // F5 behind the dialog is a load of its own, the whole page's again. It may come after the
+    // answer, and be offered then.
+    if (has_reloaded_behind_) due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
+    CHECK(dialogs <= (has_reloaded_behind_ ? 2 : 1));
+    if (action == Action::kDownloads) {
+      CHECK(dialogs == 0);
+      CHECK(window.PaintingIntervals().size() == painted);
+      CHECK(Outcome(window) == before);
+    }
+    if (has_closed_) return false;
+    if (has_unblocked) {
+      CHECK(window.Settle());
+      CHECK(Outcome(window) == "allowed");
+      // Unblock takes the blocked entry's place. F5 behind the dialog may have been what it
+      // answered for.
+      if (!has_reloaded_behind_) CHECK(window.HistoryIndex() == due_index);
+      is_unblocked = true;
+      return true;
+    }
+    if (due == Due::kBlocked) {
+      CHECK(dialogs >= 1);
+      CHECK(Outcome(window) != "allowed");
+    }
+    if (due == Due::kAllowed) CHECK(Outcome(window) == "allowed");
+    return true;
+  }
+
   CDialogAnswerer answerer;
+  std::string plain_url_, casino_url_, stalled_url_;
+  bool has_closed_ = false;  // Behind a dialog.
+  bool has_reloaded_behind_ = false;
+  int links_ = 0;  // Followed in frames so far.
 };
 
 }  // namespace
 
 TEST_CASE_FIXTURE(CPageOrders,
-                  "Every drawn page ends as its whole deserves, in every drawn order") {
+                  "Every drawn page ends as its whole deserves, in every drawn order, and goes on "
+                  "as the window's life goes on") {
   if (const std::optional<uint32_t> seed = ChosenSeed()) return Check(CDrawer(*seed).Draw());
   const int draws = DrawCount();
   for (int i = 0; i < draws; ++i) Check(CDrawer(static_cast<uint32_t>(i) + 1).Draw());

@@ -2,8 +2,10 @@
 
 #include <exdispid.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <list>
 
 #include "addin/resources/dialog_ids.h"
@@ -11,7 +13,9 @@
 #include "platform/lock.h"
 #include "tests/addin/installed_filter.h"
 #include "tests/addin/meanwhile.h"
+#include "tests/browser/html/encoding.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
 #include "util/win32/profile.h"
 
@@ -45,6 +49,89 @@ void AllowOverride() {
 
 std::string Meta(const std::string& name, const std::string& content) {
   return "<meta name='" + name + "' content='" + content + "'>";
+}
+
+// How many scores of the address the log file holds: a check that reaches the classifier logs one
+// for each category that is on.
+size_t ScoresLogged(const CTempFolder& folder, const std::string& url) {
+  if (!folder.Has("ContentFiltering.log")) return 0;
+  const std::string log = folder.Read("ContentFiltering.log");
+  const std::string line = "URL: " + url;
+  size_t count = 0;
+  for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+  return count;
+}
+
+// Hears the window's events after the add-ins have, and acts on them.
+class CEventHook : public CComObject<IDispatch> {
+ public:
+  using OnEvent = std::function<void(DISPID event, const DISPPARAMS& arguments)>;
+
+  CEventHook(IWebBrowser2* browser, OnEvent on_event) : on_event_(std::move(on_event)) {
+    ComPtr<IConnectionPoint> point;
+    QueryAs<IConnectionPointContainer>(browser)->FindConnectionPoint(__uuidof(DWebBrowserEvents2),
+                                                                     &point);
+    DWORD cookie = 0;
+    point->Advise(this, &cookie);
+  }
+
+  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID event, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*, EXCEPINFO*,
+                      UINT*) override {
+    on_event_(event, *arguments);
+    return S_OK;
+  }
+
+ private:
+  IUnknown* FindInterface(REFIID iid) override { return InterfaceAmong<IDispatch>(*this, iid); }
+
+  OnEvent on_event_;
+};
+
+// What happened while the override dialog of a visit was open.
+struct CBehindDialog {
+  int other_dialogs = 0;
+  bool held_painting = false;
+};
+
+// Visits the page, and while its override dialog is open does `behind` on this thread; then
+// answers the dialog. A dialog that opens meanwhile is counted and cancelled.
+CBehindDialog VisitBehindDialog(CBrowserWindow& window, const std::string& url,
+                                const std::function<void()>& behind, bool unblocks) {
+  CBehindDialog seen;
+  std::atomic<bool> behind_done = false;
+  const auto dialog = [] { return FindWindowA(nullptr, kBlockedCaption); };
+  const CWhenIdle once_open(dialog, [&] {
+    const size_t painted = window.PaintingIntervals().size();
+    behind();
+    const auto& intervals = window.PaintingIntervals();
+    seen.held_painting = std::find(intervals.begin() + static_cast<std::ptrdiff_t>(painted),
+                                   intervals.end(), kHeld) != intervals.end();
+    behind_done = true;
+  });
+  std::atomic<int> other_dialogs = 0;
+  DriveDialogs([&] { window.Visit(url); },
+               [&](CUser& user) {
+                 const CShownDialog first = user.Await(kBlockedCaption);
+                 for (HWND last_other = nullptr; !behind_done; Sleep(10)) {
+                   for (HWND other = nullptr;
+                        (other = FindWindowExA(nullptr, other, nullptr, kBlockedCaption));) {
+                     if (other == first.Handle() || other == last_other) continue;
+                     ++other_dialogs;
+                     last_other = other;
+                     PostMessageA(other, WM_COMMAND, IDCANCEL, 0);
+                   }
+                 }
+                 if (unblocks) {
+                   first.Type(IDC_PASSWORD, "secret").Click(IDC_UNBLOCK);
+                 } else {
+                   first.Click(IDCANCEL);
+                 }
+               });
+  seen.other_dialogs = other_dialogs;
+  return seen;
 }
 
 }  // namespace
@@ -475,7 +562,7 @@ TEST_CASE_FIXTURE(CInstalledFilter,
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter, "Events behind the override dialog reach the right document") {
-  SetSwitch(kAllowOverrideSwitch, true);
+  AllowOverride();
   SetSwitch(kShowIntervalSwitch, false);
   web.Add(kCigarUrl, kCigarWords, Progress::kStallsLoading);
   CFilteredWindow window(web);
@@ -494,9 +581,10 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Events behind the override dialog reach the
     CHECK(window.PaintingIntervals() == std::vector<LONG>{kHeld, 0, 0});
     CHECK(window.Navigations() == CStringList{kCasinoUrl});
   }
-  SUBCASE("the next one stays hidden for the time limit, and is checked when it has loaded") {
+  SUBCASE(
+      "the next one is not hidden while the dialog is open, and is checked when it has loaded") {
     visit_casino([&] { window.Visit(kCigarUrl); });
-    CHECK(window.PaintingIntervals() == std::vector<LONG>{kHeld, 0, kHeld, 0});
+    CHECK(window.PaintingIntervals() == std::vector<LONG>{kHeld, 0});
     DriveDialogs([&] { window.FinishStalledLoads(); },
                  [](CUser& user) { user.Await("This URL Is Blocked!").Click(IDCANCEL); });
     CHECK(Outcome(window) == "Tobacco 93%");
@@ -507,6 +595,17 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Events behind the override dialog reach the
       CHECK(Call("DllCanUnloadNow") == S_FALSE);
     });
     CHECK(Call("DllCanUnloadNow") == S_OK);
+  }
+  SUBCASE("the window may quit, and Unblock then sends it nowhere") {
+    const auto dialog = [] { return FindWindowA(nullptr, "This URL Is Blocked!"); };
+    const CWhenIdle once_open(dialog, [&] {
+      window.Close();
+      SetDlgItemTextA(dialog(), IDC_PASSWORD, "secret");
+      PostMessageA(dialog(), WM_COMMAND, IDC_UNBLOCK, 0);
+    });
+    window.Visit(kCasinoUrl);
+    CHECK(once_open.HasRun());
+    CHECK(window.NavigationsAfterClose() == 0);
   }
 }
 
@@ -546,14 +645,20 @@ TEST_CASE_FIXTURE(CInstalledFilter, "A document model that refuses any one call 
   web.Add(kPageUrl, "<title>a</title>" + Meta("keywords", "b") + "<img alt='c'>" + kCasinoWords +
                         Frame(kCasinoUrl));
   CFilteredWindow window(web);
+  // The filter keeps the document that it checked last, unless it could not have it.
+  window.Visit(kPageUrl);
   const int references = window.LiveReferences();
   int call = 0;
-  do {
+  for (bool has_refused = true; has_refused;) {
     CAPTURE(call);
     window.RefuseCall(++call);
     window.Visit(kPageUrl);
+    has_refused = window.HasRefused();
+    CHECK(window.LiveReferences() <= references);
+    window.RefuseCall(0);
+    window.Visit(kPageUrl);
     CHECK(window.LiveReferences() == references);
-  } while (window.HasRefused());
+  }
   CHECK(call > 40);
   CHECK(Outcome(window) == "Gambling 93%");
 }
@@ -622,4 +727,175 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   }
   CHECK(wrong_verdicts == CStringList());
   CHECK(Call("DllCanUnloadNow") == S_OK);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "What a completed page fetches later holds no painting, opens no dialog, and "
+                  "checks no block page") {
+  AllowOverride();
+  SetSwitch(kShowIntervalSwitch, false);
+  SetList("BlackList", {kBannedUrl});
+  REQUIRE(WriteIniInt("ContentFiltering", "Logging", 1, kSettingsFile));
+  web.Add(kBannedUrl, kGardenWords);
+  const std::pair<std::string, std::string> cases[] = {
+      {kGardenUrl, "allowed"}, {kBannedUrl, "Blacklist 100%"}, {kCasinoUrl, "Gambling 93%"}};
+  for (const auto& [url, outcome] : cases) {
+    CAPTURE(url);
+    CFilteredWindow window(web);
+    DriveDialogs([&] { window.Visit(url); },
+                 [&](CUser& user) {
+                   if (outcome != "allowed") Close(user);
+                 });
+    const size_t painted = window.PaintingIntervals().size();
+    const size_t checks = ScoresLogged(folder, url);
+    DriveDialogs(
+        [&] {
+          window.DownloadLater(3, 300ms);
+          // Past the wait of a page that the first download would have begun.
+          window.DispatchUntil([] { return false; }, 4s);
+        },
+        [](CUser&) {});
+    CHECK(window.PaintingIntervals().size() == painted);
+    CHECK(ScoresLogged(folder, url) == checks);
+    CHECK(Outcome(window) == outcome);
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Behind the override dialog no other opens and nothing is held, and the answer "
+                  "counts for the page still shown") {
+  AllowOverride();
+  SetSwitch(kShowIntervalSwitch, false);
+  const struct {
+    std::string name;
+    std::function<void(CBrowserWindow&)> behind;
+    CStringList navigations;
+    std::string outcome;
+  } cases[] = {
+      {"F5", [](CBrowserWindow& window) { window.Refresh(); }, {kCasinoUrl, kCasinoUrl}, "allowed"},
+      {"downloads",
+       [](CBrowserWindow& window) {
+         window.DownloadLater(2, 10ms);
+         window.DispatchUntil([&] { return !window.IsLoading(); }, 1s);
+       },
+       {kCasinoUrl, kCasinoUrl},
+       "allowed"},
+      {"another page",
+       [](CBrowserWindow& window) { window.Visit(kCigarUrl); },
+       {kCasinoUrl, kCigarUrl},
+       "Tobacco 93%"},
+  };
+  for (const auto& [name, behind, navigations, outcome] : cases) {
+    CAPTURE(name);
+    CFilteredWindow window(web);
+    const CBehindDialog seen = VisitBehindDialog(
+        window, kCasinoUrl, [&] { behind(window); }, true);
+    window.DispatchUntilIdle();
+    CHECK(seen.other_dialogs == 0);
+    CHECK(!seen.held_painting);
+    CHECK(window.Navigations() == navigations);
+    CHECK(Outcome(window) == outcome);
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A page's wait counts from its beginning, whatever it fetches meanwhile") {
+  SetSwitch(kShowIntervalSwitch, false);
+  web.Add(kPageUrl, Frame(kQuickUrl));
+  web.Add(kQuickUrl, "<img alt='advertisement'>");
+  web.Add(kStalledUrl, kGardenWords, Progress::kStallsLoading);
+  CFilteredWindow window(web);
+  window.Visit(kPageUrl);
+  const auto start = std::chrono::steady_clock::now();
+  window.NavigateFrame(0, kStalledUrl);
+  window.DownloadLater(4, 1500ms);
+  CHECK(window.DispatchUntil([&] { return window.IsPaintingHeld(); }, 1s));
+  CHECK(window.DispatchUntil([&] { return !window.IsPaintingHeld(); }, 5s));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  CHECK(waited > 2500ms);
+  CHECK(waited < 4000ms);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Unblock takes the blocked entry's place in the history, so that Back leaves the "
+                  "page") {
+  AllowOverride();
+  const auto expect_no_dialog = [](CUser&) {};
+  CFilteredWindow window(web);
+  window.Visit(kGardenUrl);
+  DriveDialogs([&] { window.Visit(kCasinoUrl); }, Unblock);
+  CHECK(Outcome(window) == "allowed");
+  CHECK(window.History() == CStringList{"about:blank", kGardenUrl, kCasinoUrl});
+  DriveDialogs([&] { CHECK(window.GoBack() == S_OK); }, expect_no_dialog);
+  CHECK(window.Top().url == kGardenUrl);
+  DriveDialogs([&] { CHECK(window.GoForward() == S_OK); }, Close);
+  CHECK(window.Top().url == kCasinoUrl);
+  CHECK(window.HistoryIndex() == 2);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A page that the user stops is checked once more, and no more") {
+  REQUIRE(WriteIniInt("ContentFiltering", "Logging", 1, kSettingsFile));
+  web.Add(kPageUrl, kGardenWords + Frame(kStalledUrl));
+  web.Add(kStalledUrl, kGardenWords, Progress::kStallsLoading);
+  CFilteredWindow window(web);
+  window.Navigate(kPageUrl);
+  window.DispatchUntilIdle();
+  window.PressStop();
+  // Three waits and more: a page that went on watching would be checked three times.
+  window.DispatchUntil([] { return false; }, 9500ms);
+  // Two categories are on.
+  CHECK(ScoresLogged(folder, kPageUrl) >= 2);
+  CHECK(ScoresLogged(folder, kPageUrl) <= 2 * 2);
+  CHECK(Outcome(window) == "allowed");
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A top that stays loading while its frames complete is checked through them") {
+  SetSwitch(kShowIntervalSwitch, false);
+  SetList("BlackList", {kBannedUrl});
+  web.Add(kBannedUrl, kGardenWords);
+  web.Add(kQuickUrl, "<img alt='advertisement'>");
+  const std::pair<std::string, std::string> cases[] = {
+      {Frame(kQuickUrl) + Frame(kBannedUrl), "Blacklist 100%"},
+      {Frame(kCasinoUrl) + Frame(kQuickUrl), "Gambling 93%"},
+  };
+  for (const auto& [html, outcome] : cases) {
+    CAPTURE(html);
+    web.Add(kPageUrl, html, Progress::kStallsLoading);
+    CFilteredWindow window(web);
+    window.Navigate(kPageUrl);
+    CHECK(window.DispatchUntil(
+        [&] { return Outcome(window) == outcome && !window.IsPaintingHeld(); }, 4s));
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A blocked document whose empty page was stopped gets it again, with the block "
+                  "page") {
+  AllowOverride();
+  SetList("BlackList", {kBannedUrl});
+  const std::string kLeafletUrl = kBannedUrl + "leaflet.pdf";
+  web.AddFile(kLeafletUrl, folder.Write("leaflet.pdf", "%PDF-1.4"));
+  CFilteredWindow window(web);
+  bool has_stopped = false;
+  bool goes_blank = false;
+  const auto hook =
+      MakeComObject<CEventHook>(window.Browser(), [&](DISPID event, const DISPPARAMS& arguments) {
+        if (event == DISPID_BEFORENAVIGATE2) {
+          const VARIANT* url = arguments.rgvarg[arguments.cArgs - 2].pvarVal;
+          goes_blank = ToUtf8(url->bstrVal) == "about:blank";
+        }
+        if (event == DISPID_DOWNLOADBEGIN && goes_blank && !std::exchange(has_stopped, true)) {
+          window.PressStop();
+        }
+      });
+  DriveDialogs(
+      [&] {
+        window.Navigate(kLeafletUrl);
+        CHECK(window.DispatchUntil([&] { return Outcome(window) == "Blacklist 100%"; }, 5s));
+      },
+      Close);
+  CHECK(has_stopped);
+  CHECK(window.Top().url == "about:blank");
 }

@@ -20,6 +20,7 @@ namespace {
 constexpr UINT kStepMessage = WM_APP;
 constexpr UINT_PTR kStepTimer = 1;
 constexpr int kMostExtraDownloads = 2;
+constexpr int kMostLateDownloads = 2;
 constexpr RECT kWindowBounds{0, 0, 640, 200};
 constexpr int kBandHeight = 25;
 
@@ -190,6 +191,16 @@ void CBrowserWindow::NavigateFrame(size_t index, const std::string& url) {
   Schedule(std::move(plan));
 }
 
+void CBrowserWindow::DownloadLater(int pairs, std::chrono::milliseconds apart) {
+  const bool was_idle = steps_.empty();
+  for (int i = 0; i < pairs; ++i) {
+    steps_.push_back(
+        {EventStep(DISPID_DOWNLOADBEGIN, state_->top), static_cast<UINT>(apart.count())});
+    steps_.push_back({EventStep(DISPID_DOWNLOADCOMPLETE, state_->top)});
+  }
+  if (was_idle) PostStep();
+}
+
 void CBrowserWindow::DispatchUntilIdle() {
   const auto dispatch_waiting = [] {
     for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
@@ -287,11 +298,13 @@ void CBrowserWindow::HaltLoading() {
 }
 
 // The window shows the page before until the new document arrives, with the ready state
-// "loading".
+// "loading". What the page before was fetching is halted, as by Stop, once the new load's
+// BeforeNavigate2 has been asked.
 void CBrowserWindow::LoadTop(const std::string& url, std::function<void()> enter_history) {
   navigations_.push_back(url);
-  state_->top->ready_state = READYSTATE_LOADING;
+  halted_downloads_ = open_downloads_;
   StopLoading();
+  state_->top->ready_state = READYSTATE_LOADING;
   CLoadPlan plan;
   PlanFrame(plan, LoadPage(web_, url), LoadKind::kNavigation, {}, enter_history);
   Schedule(std::move(plan));
@@ -299,7 +312,7 @@ void CBrowserWindow::LoadTop(const std::string& url, std::function<void()> enter
 
 // The top keeps its document and its ready state until the page arrives anew.
 void CBrowserWindow::ReloadTop() {
-  StopLoading();
+  HaltLoading();
   CLoadPlan plan;
   PlanFrame(plan, LoadPage(web_, Top().url), LoadKind::kRefresh, {});
   Schedule(std::move(plan));
@@ -348,6 +361,11 @@ CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
 
   if (!is_top) then([frame] { frame->ready_state = READYSTATE_LOADING; });
   if (kind == LoadKind::kNavigation) then(EventStep(DISPID_BEFORENAVIGATE2, frame));
+  if (is_top && halted_downloads_ > 0) {
+    then([this, halted = std::exchange(halted_downloads_, 0)] {
+      for (int i = 0; i < halted; ++i) Fire(DISPID_DOWNLOADCOMPLETE);
+    });
+  }
   if (kind != LoadKind::kQuiet) then(EventStep(DISPID_DOWNLOADBEGIN, frame));
   if (announces && frame->has_failed) then(EventStep(DISPID_NAVIGATEERROR, frame));
   if (kind == LoadKind::kRefresh) then([this, frame] { state_->top = frame; });
@@ -399,6 +417,12 @@ CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
         fire();
       },
       frames_done);
+  // What a script fetches once its document has completed leaves the document as it is.
+  const int late_downloads = loading_order_ ? loading_order_->RandomInt(0, kMostLateDownloads) : 0;
+  for (int i = 0; i < late_downloads; ++i) {
+    const size_t begun = plan.Add(EventStep(DISPID_DOWNLOADBEGIN, frame), {completed});
+    plan.Add(EventStep(DISPID_DOWNLOADCOMPLETE, frame), {begun});
+  }
   return {arrived, completed};
 }
 

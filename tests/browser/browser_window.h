@@ -84,7 +84,8 @@ class CBrowserWindow : private CWindow {
 
   // From now on each load loads its frames side by side: their events come in an order drawn from
   // the seed among those that the browser may fire, with from 0 to 2 extra downloads in each frame
-  // of a navigation, and a drawn wait of up to `longest_wait` before each step. The same seed gives
+  // of a navigation, from 0 to 2 more after each frame's DocumentComplete and the top's, and a
+  // drawn wait of up to `longest_wait` before each step. The same seed gives
   // the same loads. Without it the frames load one after the other, at once.
   void SetLoadingOrder(uint32_t seed, std::chrono::milliseconds longest_wait);
 
@@ -92,6 +93,16 @@ class CBrowserWindow : private CWindow {
   // BeforeNavigate2 names its browser while that still shows the document that it leaves.
   // Throws std::out_of_range for a frame that the page lacks.
   void NavigateFrame(size_t index, const std::string& url);
+
+  // The page fetches more after it has completed, as a script or a rotating advertisement does:
+  // each pair is a DownloadBegin of the top's, `apart` after the one before, and at once its
+  // DownloadComplete. The document stays as it is.
+  void DownloadLater(int pairs, std::chrono::milliseconds apart);
+
+  // As the toolbar's Stop, which is the browser's own Stop: what has not arrived never comes, the
+  // ready states stay as they are, and each download that has begun ends at once with its
+  // DownloadComplete.
+  void PressStop() { HaltLoading(); }
 
   // Dispatches messages until none is waiting, and the load has no step left that is not stalled:
   // with a drawn loading order, it waits out the waits between the steps.
@@ -119,6 +130,12 @@ class CBrowserWindow : private CWindow {
 
   // Every address that the whole window has been sent to.
   const CStringList& Navigations() const { return navigations_; }
+
+  // How often the text of a body has been read, in any frame.
+  int TextReads() const { return state_->text_reads; }
+
+  // How often the browser was asked to navigate once the window had closed.
+  int NavigationsAfterClose() const { return state_->navigations_after_close; }
 
   // Every update interval that the screen has been given.
   const std::vector<LONG>& PaintingIntervals() const { return state_->painting_intervals; }
@@ -186,5 +203,6 @@ class CBrowserWindow : private CWindow {
   CStringList navigations_;
   std::optional<CMersenneTwister> loading_order_;
   std::chrono::milliseconds longest_wait_{0};
-  int open_downloads_ = 0;  // Those that have begun and not completed.
+  int open_downloads_ = 0;    // Those that have begun and not completed.
+  int halted_downloads_ = 0;  // Of the page before, which the next top-level load completes.
 };

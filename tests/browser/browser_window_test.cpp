@@ -1,5 +1,6 @@
 #include "tests/browser/browser_window.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -322,7 +323,9 @@ TEST_CASE("an error status shows the server's page, or else the browser's own") 
   }
 }
 
-TEST_CASE("a refresh fetches the top anew with one download, and keeps its ready state till then") {
+TEST_CASE(
+    "a refresh halts what was on its way, fetches the top anew with one download, and keeps its "
+    "ready state till then") {
   CWeb web;
   web.Add("http://a.example/", "old<iframe src=b.html></iframe>");
   web.Add("http://a.example/b.html", "framed");
@@ -350,10 +353,10 @@ TEST_CASE("a refresh fetches the top anew with one download, and keeps its ready
   window.Visit("http://s.example/");
   seen.clear();
   window.Refresh();
-  CHECK(seen == "begin:3: ");
+  CHECK(seen == "fetched:3: begin:3: ");
   CHECK(window.Top().ready_state == READYSTATE_INTERACTIVE);
   window.FinishStalledLoads();
-  CHECK(seen == "begin:3: fetched:4: ");
+  CHECK(seen == "fetched:3: begin:3: fetched:4: ");
   CHECK(window.History() == CStringList{"about:blank", "http://a.example/", "http://s.example/"});
 }
 
@@ -424,6 +427,7 @@ TEST_CASE("a drawn loading order keeps the browser's rules, and its seed replays
       {"http://a.example/h.html", "http://a.example/f.html"}};
 
   std::set<CStringList> orders;
+  bool has_late_downloads = false;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     CAPTURE(seed);
     CBrowserWindow window(web);
@@ -444,7 +448,14 @@ TEST_CASE("a drawn loading order keeps the browser's rules, and its seed replays
     orders.insert(events);
 
     const CEventPlaces place(events);
-    CHECK(events.back() == "complete@http://a.example/");
+    // Downloads of a completed document may follow, and change nothing.
+    const auto top_complete = std::ranges::find(events, "complete@http://a.example/");
+    REQUIRE(top_complete != events.end());
+    const bool only_downloads_after = std::all_of(top_complete + 1, events.end(), [](auto& event) {
+      return event.starts_with("begin@") || event.starts_with("fetched@");
+    });
+    CHECK(only_downloads_after);
+    has_late_downloads |= top_complete + 1 != events.end();
     CHECK(completes_when_complete);
     CHECK(DownloadsPair(events));
     for (const auto& [url, parent] : parents) {
@@ -460,6 +471,7 @@ TEST_CASE("a drawn loading order keeps the browser's rules, and its seed replays
           place("arrived", "http://a.example/dead.html"));
   }
   CHECK(orders.size() >= 30);
+  CHECK(has_late_downloads);
 
   const auto order_of = [&](uint32_t seed) {
     CBrowserWindow window(web);

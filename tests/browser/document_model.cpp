@@ -94,6 +94,7 @@ class CBody : public RefusingIHTMLElement<CFrameView<IHTMLElement>> {
   using RefusingIHTMLElement::RefusingIHTMLElement;
 
   STDMETHODIMP get_innerText(BSTR* text) override {
+    ++State()->text_reads;
     return AnswerText(text, frame_->page.body.text);
   }
 
@@ -211,6 +212,11 @@ using CDocumentBase =
 class CDocument : public CDocumentBase {
  public:
   using CDocumentBase::CDocumentBase;
+  ~CDocument() override {
+    if (frame_->document_object == static_cast<IHTMLDocument2*>(this)) {
+      frame_->document_object = nullptr;
+    }
+  }
 
   STDMETHODIMP get_title(BSTR* title) override { return AnswerText(title, frame_->page.title); }
   STDMETHODIMP get_URL(BSTR* url) override {

@@ -29,4 +29,8 @@ struct CFrame {
   bool is_written_anew = false;             // Through document.open or write, not the body.
   std::optional<std::wstring> open_stream;  // What has been written since the document was opened.
   bool has_own_history_entry = false;       // Opened without "replace", it follows the page's.
+
+  // The document object while someone holds it, so that it keeps one identity for as long as it
+  // lives, as a browser's does. It owns nothing, and clears itself when it goes.
+  IDispatch* document_object = nullptr;
 };

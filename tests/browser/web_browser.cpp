@@ -37,7 +37,11 @@ class CEventConnectionPoint : public RefusingIConnectionPoint<CWindowObject<ICon
 // model's interfaces.
 class CForeignDocument : public CWindowObject<IDispatch> {
  public:
-  using CWindowObject::CWindowObject;
+  CForeignDocument(std::shared_ptr<CWindowState> state, std::shared_ptr<CFrame> frame)
+      : CWindowObject(std::move(state)), frame_(std::move(frame)) {}
+  ~CForeignDocument() override {
+    if (frame_->document_object == this) frame_->document_object = nullptr;
+  }
 
   STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -52,7 +56,24 @@ class CForeignDocument : public CWindowObject<IDispatch> {
     if (!State()->AdmitCall()) return nullptr;
     return InterfaceAmong<IDispatch>(*this, iid);
   }
+
+  std::shared_ptr<CFrame> frame_;
 };
+
+// The frame's live document, or a new one.
+IDispatch* DocumentOf(const std::shared_ptr<CWindowState>& state,
+                      const std::shared_ptr<CFrame>& frame) {
+  if (IDispatch* const live = frame->document_object) {
+    live->AddRef();
+    return live;
+  }
+  IDispatch* const made =
+      frame->source.is_html
+          ? static_cast<IDispatch*>(MakeDocument(state, frame).Detach())
+          : static_cast<IDispatch*>(MakeComObject<CForeignDocument>(state, frame).Detach());
+  frame->document_object = made;
+  return made;
+}
 
 template <typename... Others>
 class CBrowser : public RefusingIWebBrowser2<CWindowObject<IWebBrowser2, Others...>> {
@@ -68,10 +89,7 @@ class CBrowser : public RefusingIWebBrowser2<CWindowObject<IWebBrowser2, Others.
   }
 
   STDMETHODIMP get_Document(IDispatch** document) override {
-    return this->Answer(document, [&]() -> IDispatch* {
-      if (Frame()->source.is_html) return MakeDocument(this->State(), Frame()).Detach();
-      return MakeComObject<CForeignDocument>(this->State()).Detach();
-    });
+    return this->Answer(document, [&] { return DocumentOf(this->State(), Frame()); });
   }
 
  private:
@@ -100,7 +118,11 @@ class CTopBrowser : public CBrowser<IConnectionPointContainer, IServiceProvider>
 
   STDMETHODIMP Navigate(BSTR url, VARIANT* flags, VARIANT*, VARIANT*, VARIANT*) override {
     if (SysStringLen(url) == 0) return E_INVALIDARG;
-    if (!State()->navigate || !State()->AdmitCall()) return E_FAIL;
+    if (!State()->navigate) {
+      ++State()->navigations_after_close;
+      return E_FAIL;
+    }
+    if (!State()->AdmitCall()) return E_FAIL;
     State()->navigate(ToUtf8(url), EntryFor(flags));
     return S_OK;
   }

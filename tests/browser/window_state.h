@@ -31,6 +31,8 @@ struct CWindowState {
   std::map<DWORD, ComPtr<IDispatch>> sinks;  // By cookie.
   DWORD last_cookie = 0;
   std::vector<LONG> painting_intervals;
+  int navigations_after_close = 0;
+  int text_reads = 0;  // Of the bodies' texts, as a check reads them.
   int live_objects = 0;
   int calls_until_refusal = 0;
   Refusal refusal = Refusal::kFail;

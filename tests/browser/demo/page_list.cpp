@@ -23,6 +23,12 @@ const std::map<std::string, Progress, std::less<>> kProgressMarks = {
     {"stall", Progress::kStallsLoading},
     {"endless", Progress::kStallsInteractive}};
 
+// What happens after a visit, or to it.
+const std::map<std::string, bool CListedPage::*, std::less<>> kActionMarks = {
+    {"reload", &CListedPage::is_reloaded},
+    {"downloads", &CListedPage::fetches_later},
+    {"stop", &CListedPage::is_stopped}};
+
 // The marks after the file, into the page. An error's text, or nothing.
 std::optional<std::string> ReadMarks(std::string_view marks, CListedPage& page) {
   bool has_status = false, has_progress = false;
@@ -30,13 +36,13 @@ std::optional<std::string> ReadMarks(std::string_view marks, CListedPage& page) 
     const std::optional<int> status = ReadStatus(mark);
     const auto progress = kProgressMarks.find(mark);
     const bool is_progress = progress != kProgressMarks.end();
-    if (mark == "reload") {
-      if (std::exchange(page.is_reloaded, true)) return "expected \"reload\" once";
+    if (const auto action = kActionMarks.find(mark); action != kActionMarks.end()) {
+      if (std::exchange(page.*action->second, true)) return "expected \"" + mark + "\" once";
       continue;
     }
     if (!status && !is_progress) {
-      return "expected an HTTP status from 100 to 999, \"late\", \"stall\", \"endless\" or "
-             "\"reload\" after the file";
+      return "expected an HTTP status from 100 to 999, \"late\", \"stall\", \"endless\", "
+             "\"reload\", \"downloads\" or \"stop\" after the file";
     }
     if (std::exchange(status ? has_status : has_progress, true)) {
       return "a line takes one status at most, and one of \"late\", \"stall\" and \"endless\" "

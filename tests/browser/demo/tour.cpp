@@ -1,5 +1,6 @@
 #include "tests/browser/demo/tour.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -11,6 +12,9 @@
 #include "tests/support/dialog_driver.h"
 
 namespace {
+
+constexpr int kLaterDownloads = 3;
+constexpr std::chrono::milliseconds kLaterDownloadsApart{500};
 
 // A block page highlights the address, the category and the likelihood.
 CStringList HighlightedTexts(std::string html) {
@@ -43,21 +47,42 @@ void SavePage(const CFrame& page, const std::filesystem::path& listed_file, int 
   if (!stream.flush()) throw std::runtime_error("cannot write " + file.filename().string());
 }
 
+// What follows a visit takes as long as a visit of a page that stalls, so that the filter's waits
+// pass meanwhile.
+void Visit(CBrowserWindow& window, const CListedPage& page) {
+  const auto pass = [&window] {
+    window.DispatchUntil([] { return false; }, CBrowserWindow::kStalledVisitTime);
+  };
+  if (page.is_stopped) {
+    window.Navigate(page.url);
+    window.DispatchUntilIdle();
+    window.PressStop();
+    pass();
+  } else {
+    window.Visit(page.url);
+  }
+  if (page.is_reloaded) window.Refresh();
+  if (page.fetches_later) {
+    window.DownloadLater(kLaterDownloads, kLaterDownloadsApart);
+    pass();
+  }
+}
+
 void VisitEach(std::span<const CListedPage> pages, const std::filesystem::path& out_folder) {
   CWeb web;
-  for (const auto& [url, file, status, progress, is_reloaded] : pages) {
-    web.AddFile(url, file, status, progress);  // One may frame another.
+  for (const CListedPage& page : pages) {
+    web.AddFile(page.url, page.file, page.status, page.progress);  // One may frame another.
   }
   CBrowserWindow window(web);
   if (window.LoadRegisteredHelpers() == 0) throw std::runtime_error("no add-in could be loaded");
 
   int number = 0;
-  for (const auto& [url, file, status, progress, is_reloaded] : pages) {
-    web.AddFile(url, file, status, progress);  // An address may come again with another file.
-    window.Visit(url);
-    if (is_reloaded) window.Refresh();
-    if (!out_folder.empty()) SavePage(window.Top(), file, ++number, out_folder);
-    std::puts(ResultLine(url, window.Top()).c_str());
+  for (const CListedPage& page : pages) {
+    // An address may come again with another file.
+    web.AddFile(page.url, page.file, page.status, page.progress);
+    Visit(window, page);
+    if (!out_folder.empty()) SavePage(window.Top(), page.file, ++number, out_folder);
+    std::puts(ResultLine(page.url, window.Top()).c_str());
     std::fflush(stdout);
   }
 }
