@@ -87,8 +87,7 @@ Tessivar::PageCheck Tessivar::CarryOut(const std::optional<CVerdict>& verdict,
   } else if (peer) {
     peer->bar_.ShowResult(carried);
   } else if (!carried.allowed) {
-    const bool shows_block =
-        phase_ == PagePhase::kBlocked || phase_ == PagePhase::kAwaitingBlank;
+    const bool shows_block = phase_ == PagePhase::kBlocked || phase_ == PagePhase::kAwaitingBlank;
     if (!shows_block) IgnoreExceptions([&] { Block(carried, shown); });
     return PageCheck::kBlocked;
   }
