@@ -242,6 +242,7 @@ class CQuickWindow : public CBrowserWindow {
     AddHelper(static_cast<IObjectWithSite*>(helper.Get()));
   }
 
+  std::chrono::milliseconds PageWait() const { return wait_; }
   // For the pages that begin from now on. Only while the window is open.
   void SetPageWait(std::chrono::milliseconds wait) {
     wait_ = wait;
@@ -453,9 +454,9 @@ struct CPageOrders : CFilterData {
       case Action::kStop: {
         window.PressStop();
         CHECK(window.Settle());
-        window.Pass(2 * kPageWait);
+        window.Pass(2 * window.PageWait());
         const int reads = window.TextReads();
-        window.Pass(4 * kPageWait);
+        window.Pass(4 * window.PageWait());
         CHECK(window.TextReads() == reads);  // Checked no more.
         break;
       }
