@@ -70,8 +70,15 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
 
   // Checking a page (tessivar_check.cpp). Blocking one may open the override dialog.
 
-  // Reads and decides the browser's current page, unless filtering is off. True when allowed.
-  bool CheckPage();
+  // What a check did with the page that the window shows.
+  enum class PageCheck {
+    kPassed,   // Allowed, let through unchecked, or blocked on the trainer band alone.
+    kBlocked,  // Shown blocked, or about to be: the block has made the page's move.
+  };
+
+  // Reads and decides the browser's current page, unless filtering is off, and blocks it when it
+  // is to be blocked.
+  PageCheck CheckPage();
 
   // Reaches the verdict and carries it out. Nothing for a page that is let through unchecked.
   std::optional<CVerdict> DecidePage(const CPageDocument& page, PageSource source);
@@ -133,35 +140,41 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
 
   // Where the current page stands. A page begins at a load that someone asked for: one of the top
   // level (also Back, Forward, and what the override asks for), a reload, or a link followed in a
-  // frame. What the page fetches once it has completed is part of it, and begins no page.
+  // frame. What the page fetches once it has completed is part of it, and begins no page. Each
+  // event makes at most one move: BeginPage into kLoading, a check into kWatching or kAllowed,
+  // Block into kBlocked or kAwaitingBlank, EndPage into any phase in which the page is over.
   enum class PagePhase {
     kLoading,        // Begun, and not checked yet. Its painting may be held.
     kWatching,       // Allowed so far, and checked again at each tick until every part completes.
     kAllowed,        // Complete, and allowed at its last check.
     kStopped,        // Stopped before it completed, and allowed at its one check after that.
     kAwaitingBlank,  // Blocked, though not HTML: an empty page is coming to carry the block page.
-    kBlocked,        // Its block page is shown, and nothing more of it is checked.
+    kBlocked,        // Shown blocked, and nothing more of it is checked.
   };
 
-  // What Unblock lets through: the one load of the page's address that it asks for, with that
-  // page's reloads, and the frames that the page itself brings, until a frame follows a link.
-  struct CUnblockedPage {
-    std::wstring reported_url;
-    CStringList frame_urls;
-    bool is_awaited = true;  // Its load has not begun yet.
-    bool has_frame_moved = false;
-  };
-
-  // A page's painting is held at most once, from its first download to its first check, or to the
-  // end of its wait.
-  enum class PaintingHold { kNone, kHeld, kOver };
-
-  // A block page that waits for the empty page that is to carry it.
+  // No phase, but the block page that kAwaitingBlank carries: the move into that phase sets it,
+  // every move out of it drops it.
   struct CPendingBlock {
     CVerdict verdict;
     CShownPage shown;
     int ticks = 0;  // Waited so far; the empty page is asked for again a few times, then no more.
   };
+
+  // What Unblock lets through: the one load of the page's address that it asks for, with that
+  // page's reloads, and the frames that the page itself brings, until a frame follows a link. No
+  // phase of a page, since it outlives one: granted while the blocked page is shown, it passes to
+  // the load that it asked for and to each reload after that, each a page with phases of its own,
+  // and ends at any other load of the top level.
+  struct CUnblockedPage {
+    std::wstring reported_url;
+    CStringList frame_urls;
+    bool is_awaited = true;        // Granted, and its load has not begun yet.
+    bool has_frame_moved = false;  // A frame has followed a link: only its own frames pass now.
+  };
+
+  // A page's painting is held at most once, from its first download to its first check, or to the
+  // end of its wait: not yet, now, or no more.
+  enum class PaintingHold { kNone, kHeld, kOver };
 
   void HandleEvent(DISPID event, const DISPPARAMS& arguments);
   HRESULT HandleUnfilteredEvent(DISPID event, const DISPPARAMS* arguments);
@@ -179,6 +192,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void OnStopped();
   void WatchAgain();
   void OnBlankMissing();
+  void CarryUnblockOver(std::wstring_view url);
   bool WasReloaded() const;
   bool CanBeRead() const;
   bool HasLoaded() const;
@@ -186,8 +200,9 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void BeginPage();
   void HoldPainting();
   void RestorePainting();
-  void Check();
+  void Check(PagePhase unfinished = PagePhase::kWatching);
   void EndPage(PagePhase phase);
+  void AwaitBlank(CPendingBlock block);
 
   static void OnPageTimer(void* self, CCallbackTimerWnd& timer);
   void StartPageTimer();
@@ -195,8 +210,9 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
 
   CShownPage ReadCurrentPage() const;
   std::optional<CVerdict> Judge(const CShownPage& shown);
-  std::optional<CVerdict> CarryOut(std::optional<CVerdict> verdict, const CShownPage& shown);
+  PageCheck CarryOut(const std::optional<CVerdict>& verdict, const CShownPage& shown);
   void Block(const CVerdict& verdict, const CShownPage& shown);
+  bool StopAndWrite(const CVerdict& verdict, const CShownPage& shown);
   bool WriteBlockPage(const CVerdict& verdict, const CShownPage& shown);
   // The empty page has come, or may have, or never came: then the block page is given up.
   enum class BlankPage { kHasCome, kMayHaveCome, kNeverCame };
@@ -223,13 +239,15 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // Ticks that found no download open and heard nothing of the page: a page that stopped short of
   // completing, the user's Stop or a failure, lies still.
   int still_ticks_ = 0;
-  std::optional<CPendingBlock> pending_block_;
+  std::optional<CPendingBlock> pending_block_;  // Only in kAwaitingBlank.
   std::optional<CUnblockedPage> unblocked_page_;
-  std::wstring blocked_url_;            // The address whose block page the window shows.
-  bool is_writing_block_page_ = false;  // The browser's events meanwhile are its own.
-  bool is_offering_override_ = false;   // The dialog is open.
+  std::wstring blocked_url_;  // The address whose block page the window shows, or is to show.
+  // The page is being stopped, or its block page written: the browser's events meanwhile are the
+  // block's own.
+  bool is_blocking_ = false;
+  bool is_offering_override_ = false;  // The dialog is open.
   std::unique_ptr<CCallbackTimerWnd> page_timer_;
-  bool is_timer_running_ = false;
+  bool is_timer_running_ = false;  // Ticking: the page is loading, or its window may be reloaded.
   std::chrono::milliseconds page_wait_ = kPageWait;
 
   CTrainingFiles training_files_;

@@ -7,6 +7,7 @@
 #include "addin/filter_state.h"
 #include "addin/page_verdict.h"
 #include "addin/tessivar.h"
+#include "platform/ignore_exceptions.h"
 #include "platform/win32/wide_text.h"
 #include "util/lists.h"
 #include "util/logger.h"
@@ -31,10 +32,10 @@ class CFlagRaised {
 
 }  // namespace
 
-bool Tessivar::CheckPage() {
-  if (!g_FilteringEnabled) return true;
-  const std::optional<CVerdict> verdict = DecideShownPage(ReadCurrentPage());
-  return !verdict || verdict->allowed;
+Tessivar::PageCheck Tessivar::CheckPage() {
+  if (!g_FilteringEnabled) return PageCheck::kPassed;
+  const CShownPage shown = ReadCurrentPage();
+  return CarryOut(Judge(shown), shown);
 }
 
 CShownPage Tessivar::ReadCurrentPage() const {
@@ -47,13 +48,19 @@ CShownPage Tessivar::ReadCurrentPage() const {
 std::optional<CVerdict> Tessivar::DecidePage(const CPageDocument& page, PageSource source) {
   CShownPage shown;
   shown.document = page;
-  if (source == PageSource::kCache) return CarryOut(JudgePage(page), shown);
+  if (source == PageSource::kCache) {
+    std::optional<CVerdict> verdict = JudgePage(page);
+    CarryOut(verdict, shown);
+    return verdict;
+  }
   shown.is_error_page = BrowserPage().ShowsErrorPage();
   return DecideShownPage(shown);
 }
 
 std::optional<CVerdict> Tessivar::DecideShownPage(const CShownPage& shown) {
-  return CarryOut(Judge(shown), shown);
+  std::optional<CVerdict> verdict = Judge(shown);
+  CarryOut(verdict, shown);
+  return verdict;
 }
 
 // A server may send a whole page with its error status, and the browser then shows that page. The
@@ -69,46 +76,58 @@ std::optional<CVerdict> Tessivar::Judge(const CShownPage& shown) {
   return std::nullopt;
 }
 
-std::optional<CVerdict> Tessivar::CarryOut(std::optional<CVerdict> verdict,
-                                           const CShownPage& shown) {
+// A page that the window shows blocked already is not blocked again. Whatever goes wrong in the
+// block, the page has been blocked: it is checked no more.
+Tessivar::PageCheck Tessivar::CarryOut(const std::optional<CVerdict>& verdict,
+                                       const CShownPage& shown) {
   Tessivar* const peer = FindPeer();
   const CVerdict& carried = verdict ? *verdict : CVerdict();
   if (carried.category.empty()) {
     if (peer) peer->bar_.ClearResult();
   } else if (peer) {
     peer->bar_.ShowResult(carried);
-  } else if (!carried.allowed && phase_ != PagePhase::kBlocked &&
-             phase_ != PagePhase::kAwaitingBlank) {
-    Block(carried, shown);
+  } else if (!carried.allowed) {
+    const bool shows_block = phase_ == PagePhase::kBlocked || phase_ == PagePhase::kAwaitingBlank;
+    if (!shows_block) IgnoreExceptions([&] { Block(carried, shown); });
+    return PageCheck::kBlocked;
   }
-  return verdict;
+  return PageCheck::kPassed;
 }
 
-// Marked first, so that no later check of this page blocks it again. What is still on its way
-// would load under the block page, or be appended to it, so it is stopped. A document that is not
-// HTML cannot be written into: the browser leaves it for an empty page, which takes the block page
-// once it has loaded. The browser may report that load before it returns, so it is expected before.
+// What is still on its way would load under the block page, or be appended to it, so it is
+// stopped first. A document that is not HTML cannot be written into: the browser leaves it for an
+// empty page, which takes the block page once it has loaded. The browser may report that load
+// before it returns, so the phase expects it before.
 void Tessivar::Block(const CVerdict& verdict, const CShownPage& shown) {
-  EndPage(PagePhase::kBlocked);
+  bool is_written = false;
+  IgnoreExceptions([&] { is_written = StopAndWrite(verdict, shown); });
   blocked_url_ = shown.reported_url;
-  if (!BrowserPage().AllFramesComplete(Frames::kAll)) BrowserPage().Stop();
-  if (WriteBlockPage(verdict, shown)) {
+  if (is_written) {
     // Should writing anew have made another document, it is no reload.
-    checked_document_ = BrowserPage().ShownDocument();
+    EndPage(PagePhase::kBlocked);
     return ShowBlock(verdict, shown);
   }
-  pending_block_ = CPendingBlock{verdict, shown};
-  phase_ = PagePhase::kAwaitingBlank;
-  StartPageTimer();
-  if (FAILED(BrowserPage().ShowBlankPage()) && pending_block_) {
+  AwaitBlank(CPendingBlock{verdict, shown});
+  if (FAILED(BrowserPage().ShowBlankPage()) && phase_ == PagePhase::kAwaitingBlank) {
     WritePendingBlock(BlankPage::kNeverCame);
   }
+}
+
+// The browser's Stop ends each download that it halts with its DownloadComplete, which is no
+// progress of the page.
+bool Tessivar::StopAndWrite(const CVerdict& verdict, const CShownPage& shown) {
+  if (!BrowserPage().AllFramesComplete(Frames::kAll)) {
+    const CFlagRaised stopping(is_blocking_);
+    BrowserPage().Stop();
+    open_downloads_ = 0;
+  }
+  return WriteBlockPage(verdict, shown);
 }
 
 // The body of a frameset cannot be replaced, so such a page is written anew, frames and all.
 bool Tessivar::WriteBlockPage(const CVerdict& verdict, const CShownPage& shown) {
   const std::string html = BuildBlockPage(shown.document.Url(), verdict.category, verdict.percent);
-  const CFlagRaised writing(is_writing_block_page_);
+  const CFlagRaised writing(is_blocking_);
   return SUCCEEDED(BrowserPage().ReplaceBody(html)) ||
          SUCCEEDED(BrowserPage().ReplaceDocument(html));
 }

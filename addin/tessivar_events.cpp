@@ -11,6 +11,8 @@
 
 #include <exdispid.h>
 
+#include <utility>
+
 #include "addin/filter_state.h"
 #include "addin/tessivar.h"
 #include "platform/ignore_exceptions.h"
@@ -110,12 +112,16 @@ bool Tessivar::IsTopBrowser(IDispatch* browser) const {
 void Tessivar::OnTopNavigation(std::wstring_view url) {
   open_downloads_ = 0;
   if (phase_ == PagePhase::kAwaitingBlank && url == kBlankUrl) return;
-  pending_block_.reset();
-  const bool is_unblocked_load = unblocked_page_ &&
-                                 std::exchange(unblocked_page_->is_awaited, false) &&
-                                 unblocked_page_->reported_url == url;
-  if (!is_unblocked_load) unblocked_page_.reset();
+  CarryUnblockOver(url);
   BeginPage();
+}
+
+// Unblock lets its own load through, and that page's reloads, which begin no load of the top
+// level; the first other load of the top level ends it.
+void Tessivar::CarryUnblockOver(std::wstring_view url) {
+  if (!unblocked_page_) return;
+  const bool is_awaited = std::exchange(unblocked_page_->is_awaited, false);
+  if (!is_awaited || unblocked_page_->reported_url != url) unblocked_page_.reset();
 }
 
 // A frame that shows a document and goes to another address follows a link; a frame of the page
@@ -137,7 +143,7 @@ void Tessivar::OnFrameNavigation(IDispatch* frame, std::wstring_view url) {
 // the document that the browser then shows tells which. Until then it holds nothing and moves no
 // wait; the timer merely watches for the new document. Writing the block page is no download.
 void Tessivar::OnDownloadBegin() {
-  if (is_writing_block_page_) return;
+  if (is_blocking_) return;
   ++open_downloads_;
   switch (phase_) {
     case PagePhase::kLoading:
@@ -155,15 +161,25 @@ void Tessivar::OnDownloadBegin() {
 }
 
 void Tessivar::OnDownloadComplete() {
-  if (is_writing_block_page_) return;
+  if (is_blocking_) return;
   if (open_downloads_ > 0) --open_downloads_;
   OnLoadProgress();
 }
 
+// A page that seemed stopped and completes a part of its own was not: it is checked as it goes on,
+// or at once when it is whole.
 void Tessivar::OnDocumentComplete(bool is_top_document) {
-  if (phase_ == PagePhase::kStopped) WatchAgain();
-  if (phase_ != PagePhase::kAwaitingBlank) return OnLoadProgress();
-  if (is_top_document) WritePendingBlock(BlankPage::kHasCome);
+  if (is_blocking_) return;
+  switch (phase_) {
+    case PagePhase::kStopped:
+      if (BrowserPage().AllFramesComplete(Frames::kAll)) return Check();
+      return WatchAgain();
+    case PagePhase::kAwaitingBlank:
+      if (is_top_document) WritePendingBlock(BlankPage::kHasCome);
+      return;
+    default:
+      return OnLoadProgress();
+  }
 }
 
 // After a failed load the page that the browser shows is checked too: it may be the server's own.
@@ -217,10 +233,7 @@ void Tessivar::OnPageTimerTick() {
 
 // Checked once more with what it has, and then no more.
 void Tessivar::OnStopped() {
-  const unsigned page = page_serial_;
-  if (CanBeRead()) Check();
-  if (page != page_serial_) return;
-  if (phase_ != PagePhase::kLoading && phase_ != PagePhase::kWatching) return;
+  if (CanBeRead()) return Check(PagePhase::kStopped);
   if (painting_ == PaintingHold::kHeld) RestorePainting();
   EndPage(PagePhase::kStopped);
 }
@@ -270,6 +283,7 @@ bool Tessivar::ShowsOwnFrames() const {
 void Tessivar::BeginPage() {
   ++page_serial_;
   phase_ = PagePhase::kLoading;
+  pending_block_.reset();
   still_ticks_ = 0;
   blocked_url_.clear();
   if (painting_ == PaintingHold::kHeld) RestorePainting();
@@ -291,24 +305,36 @@ void Tessivar::RestorePainting() {
 
 // Events go on arriving while the override dialog is open. They must find the page's phase
 // moved on; and when they begin another page, its phase, painting and timer are no longer ours to
-// touch.
-void Tessivar::Check() {
+// touch. A page that passes and has not completed moves to the phase given: watched, or stopped.
+// A check that fails passes the page, as one that read nothing would.
+void Tessivar::Check(PagePhase unfinished) {
   const unsigned page = page_serial_;
   const bool is_first = phase_ == PagePhase::kLoading;
   checked_document_ = BrowserPage().ShownDocument();
-  IgnoreExceptions([this] { CheckPage(); });
+  PageCheck check = PageCheck::kPassed;
+  IgnoreExceptions([&] { check = CheckPage(); });
   if (page != page_serial_) return;
   if (is_first) RestorePainting();
-  if (phase_ != PagePhase::kLoading && phase_ != PagePhase::kWatching) return;
+  if (check == PageCheck::kBlocked) return;  // The block has moved it.
   if (BrowserPage().AllFramesComplete(Frames::kAll)) return EndPage(PagePhase::kAllowed);
+  if (unfinished != PagePhase::kWatching) return EndPage(unfinished);
   phase_ = PagePhase::kWatching;
 }
 
 // What the window shows now is what a reload would replace.
 void Tessivar::EndPage(PagePhase phase) {
   phase_ = phase;
+  pending_block_.reset();
   checked_document_ = BrowserPage().ShownDocument();
   StopPageTimer();
+}
+
+// The one move into kAwaitingBlank, with the block page that it carries. The timer watches for an
+// empty page that never comes.
+void Tessivar::AwaitBlank(CPendingBlock block) {
+  phase_ = PagePhase::kAwaitingBlank;
+  pending_block_ = std::move(block);
+  StartPageTimer();
 }
 
 // The timer window is made on the thread of the browser's events, which its ticks then come on.

@@ -35,8 +35,11 @@ constexpr std::chrono::milliseconds kPaintingSlack{150};
 constexpr std::chrono::milliseconds kLoadTimeLimit{5000};
 constexpr int kDefaultDraws = 500;
 constexpr int kMostActions = 6;
-// Enough to outlast the painting's slack.
+// Enough to outlast the painting's slack. The page that the link begins waits longer than the
+// downloads' spacing, which the browser's timers cannot make much shorter than 10 ms: a download
+// that moved its wait would hold painting for as long as they go on.
 constexpr int kSlowLinkDownloads = 40;
+constexpr std::chrono::milliseconds kSlowLinkWait{40};
 constexpr DWORD kPollMs = 5;
 
 constexpr char kBlockedCaption[] = "This URL Is Blocked!";
@@ -234,8 +237,16 @@ class CQuickWindow : public CBrowserWindow {
  public:
   explicit CQuickWindow(const CWeb& web) : CBrowserWindow(web) {
     const ComPtr<Tessivar> helper = MakeComObject<Tessivar>();
+    helper_ = helper.Get();
     helper->SetPageWait(kPageWait);
     AddHelper(static_cast<IObjectWithSite*>(helper.Get()));
+  }
+
+  std::chrono::milliseconds PageWait() const { return wait_; }
+  // For the pages that begin from now on. Only while the window is open.
+  void SetPageWait(std::chrono::milliseconds wait) {
+    wait_ = wait;
+    helper_->SetPageWait(wait);
   }
 
   // Dispatches until the load is over and every wait after it has passed. False when painting
@@ -253,7 +264,7 @@ class CQuickWindow : public CBrowserWindow {
         intervals = PaintingIntervals().size();
         held_since = now;
       }
-      if (IsPaintingHeld() && now - held_since > kPageWait + kPaintingSlack) painting_kept = false;
+      if (IsPaintingHeld() && now - held_since > wait_ + kPaintingSlack) painting_kept = false;
       if (IsLoading()) quiet_since = now;
       // Complete, or blocked: nothing more is to come, once a check has had its tick.
       const bool is_over = now - quiet_since > 2 * kPageWait &&
@@ -271,6 +282,10 @@ class CQuickWindow : public CBrowserWindow {
   void Pass(std::chrono::milliseconds time) {
     DispatchUntil([] { return false; }, time);
   }
+
+ private:
+  Tessivar* helper_ = nullptr;  // The window keeps it alive.
+  std::chrono::milliseconds wait_ = kPageWait;
 };
 
 std::optional<uint32_t> ChosenSeed() {
@@ -439,9 +454,9 @@ struct CPageOrders : CFilterData {
       case Action::kStop: {
         window.PressStop();
         CHECK(window.Settle());
-        window.Pass(2 * kPageWait);
+        window.Pass(2 * window.PageWait());
         const int reads = window.TextReads();
-        window.Pass(4 * kPageWait);
+        window.Pass(4 * window.PageWait());
         CHECK(window.TextReads() == reads);  // Checked no more.
         break;
       }
@@ -464,8 +479,9 @@ struct CPageOrders : CFilterData {
         }
         // To a server that never answers, while the page fetches more, often, for longer than
         // painting may be held.
+        window.SetPageWait(kSlowLinkWait);
         window.NavigateFrame(0, stalled_url_);
-        window.DownloadLater(kSlowLinkDownloads, kPageWait / 2);
+        window.DownloadLater(kSlowLinkDownloads, kSlowLinkWait / 3);
         break;
       case Action::kDownloads:
         window.DownloadLater(random.RandomInt(1, 3),
