@@ -122,6 +122,7 @@ HRESULT Tessivar::UnadviseBrowserEvents() {
 HRESULT Tessivar::Disconnect() {
   StopPageTimer();
   checked_document_.Reset();
+  left_document_.Reset();
   UnadviseBrowserEvents();
   return S_OK;
 }

@@ -157,7 +157,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   struct CPendingBlock {
     CVerdict verdict;
     CShownPage shown;
-    int ticks = 0;  // Waited so far; the empty page is asked for again a few times, then no more.
+    int loads = 0;  // Asked for so far: again when it is stopped, a few times, then no more.
   };
 
   // What Unblock lets through: the one load of the page's address that it asks for, with that
@@ -192,6 +192,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void OnStopped();
   void WatchAgain();
   void OnBlankMissing();
+  void OnBlankLoadEnded();
+  void AskForBlank();
   void CarryUnblockOver(std::wstring_view url);
   bool WasReloaded() const;
   bool CanBeRead() const;
@@ -216,7 +218,11 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   bool WriteBlockPage(const CVerdict& verdict, const CShownPage& shown);
   // The empty page has come, or may have, or never came: then the block page is given up.
   enum class BlankPage { kHasCome, kMayHaveCome, kNeverCame };
-  static constexpr int kMostBlankLoads = 3;
+  static constexpr int kMostBlankLoads = 4;  // The first, and three more.
+  // A page that lies still for this many ticks in a row was stopped short. The empty page, which a
+  // false alarm would load again from its start, is given a tick more.
+  static constexpr int kStillTicks = 2;
+  static constexpr int kStillTicksForBlank = 3;
   bool WritePendingBlock(BlankPage blank);
   void ShowBlock(const CVerdict& verdict, const CShownPage& shown);
   void OfferOverride(const CVerdict& verdict, const CShownPage& shown);
@@ -235,7 +241,11 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   PaintingHold painting_ = PaintingHold::kNone;
   bool navigation_error_ = false;      // The top level's last load failed.
   ComPtr<IUnknown> checked_document_;  // What the last check read, or the block page went into.
-  int open_downloads_ = 0;             // Begun, and not completed.
+  // What the window showed when the top level began to load this page, until the page is over: the
+  // page before's, which it goes on showing, frames and all, until the page's own arrives. None for
+  // a page that a reload or a frame's link began, whose top document is its own.
+  ComPtr<IUnknown> left_document_;
+  int open_downloads_ = 0;  // Begun, and not completed.
   // Ticks that found no download open and heard nothing of the page: a page that stopped short of
   // completing, the user's Stop or a failure, lies still.
   int still_ticks_ = 0;

@@ -108,9 +108,7 @@ void Tessivar::Block(const CVerdict& verdict, const CShownPage& shown) {
     return ShowBlock(verdict, shown);
   }
   AwaitBlank(CPendingBlock{verdict, shown});
-  if (FAILED(BrowserPage().ShowBlankPage()) && phase_ == PagePhase::kAwaitingBlank) {
-    WritePendingBlock(BlankPage::kNeverCame);
-  }
+  AskForBlank();
 }
 
 // The browser's Stop ends each download that it halts with its DownloadComplete, which is no

@@ -114,6 +114,7 @@ void Tessivar::OnTopNavigation(std::wstring_view url) {
   if (phase_ == PagePhase::kAwaitingBlank && url == kBlankUrl) return;
   CarryUnblockOver(url);
   BeginPage();
+  left_document_ = BrowserPage().ShownDocument();
 }
 
 // Unblock lets its own load through, and that page's reloads, which begin no load of the top
@@ -162,8 +163,10 @@ void Tessivar::OnDownloadBegin() {
 
 void Tessivar::OnDownloadComplete() {
   if (is_blocking_) return;
+  const bool ends_the_last = open_downloads_ == 1;
   if (open_downloads_ > 0) --open_downloads_;
-  OnLoadProgress();
+  if (phase_ != PagePhase::kAwaitingBlank) return OnLoadProgress();
+  if (ends_the_last) OnBlankLoadEnded();
 }
 
 // A page that seemed stopped and completes a part of its own was not: it is checked as it goes on,
@@ -207,7 +210,8 @@ void Tessivar::OnLoadProgress() {
 // that lies still for a whole tick with nothing on its way was stopped short, and is checked a last
 // time.
 void Tessivar::OnPageTimerTick() {
-  const bool is_still = open_downloads_ == 0 && ++still_ticks_ > 1;
+  if (open_downloads_ == 0) ++still_ticks_;
+  const bool is_still = still_ticks_ >= kStillTicks;
   switch (phase_) {
     case PagePhase::kLoading:
       if (is_still) return OnStopped();
@@ -245,14 +249,25 @@ void Tessivar::WatchAgain() {
   StartPageTimer();
 }
 
-// The empty page was stopped, or failed: the block page goes into whatever is shown, or the empty
-// page is asked for again, a few times at most.
+// The block page goes into whatever is shown, if it can. An empty page that has not come while the
+// window lay still was stopped before it began, or never began: it is asked for again.
 void Tessivar::OnBlankMissing() {
   if (WritePendingBlock(BlankPage::kMayHaveCome)) return;
-  if (++pending_block_->ticks > kMostBlankLoads) {
-    WritePendingBlock(BlankPage::kNeverCame);
-  } else if (open_downloads_ == 0) {
-    BrowserPage().ShowBlankPage();
+  if (still_ticks_ >= kStillTicksForBlank) AskForBlank();
+}
+
+// What the window fetched has all ended. A window that does not show the empty page by then has
+// lost it: it was stopped or failed before it arrived, or a reload took its place.
+void Tessivar::OnBlankLoadEnded() {
+  const std::optional<std::wstring> shown = BrowserPage().GetReportedLocationURL();
+  if (shown != kBlankUrl) AskForBlank();
+}
+
+// A few times at most; after that, or when the browser refuses, the block page is given up.
+void Tessivar::AskForBlank() {
+  still_ticks_ = 0;
+  if (++pending_block_->loads > kMostBlankLoads || FAILED(BrowserPage().ShowBlankPage())) {
+    if (phase_ == PagePhase::kAwaitingBlank) WritePendingBlock(BlankPage::kNeverCame);
   }
 }
 
@@ -262,7 +277,7 @@ bool Tessivar::WasReloaded() const {
 }
 
 // The top's own document may stay "loading" while its frames arrive; their texts and addresses can
-// be read then. The frames of the page before, which the window shows until the new document
+// be read then. The frames of the page before, which the window shows until the page's own document
 // arrives, are not the page's.
 bool Tessivar::CanBeRead() const {
   const CBrowserPage page = BrowserPage();
@@ -276,7 +291,7 @@ bool Tessivar::HasLoaded() const {
 
 bool Tessivar::ShowsOwnFrames() const {
   const CBrowserPage page = BrowserPage();
-  return page.ShowsLoadedFrame() && page.ShownDocument().Get() != checked_document_.Get();
+  return page.ShowsLoadedFrame() && page.ShownDocument().Get() != left_document_.Get();
 }
 
 // A hold is counted from the beginning of its own page, so a page that begins ends the one before.
@@ -284,6 +299,7 @@ void Tessivar::BeginPage() {
   ++page_serial_;
   phase_ = PagePhase::kLoading;
   pending_block_.reset();
+  left_document_.Reset();
   still_ticks_ = 0;
   blocked_url_.clear();
   if (painting_ == PaintingHold::kHeld) RestorePainting();
@@ -321,10 +337,12 @@ void Tessivar::Check(PagePhase unfinished) {
   phase_ = PagePhase::kWatching;
 }
 
-// What the window shows now is what a reload would replace.
+// What the window shows now is what a reload would replace; the page before's document is no longer
+// needed to tell the page's own frames.
 void Tessivar::EndPage(PagePhase phase) {
   phase_ = phase;
   pending_block_.reset();
+  left_document_.Reset();
   checked_document_ = BrowserPage().ShownDocument();
   StopPageTimer();
 }

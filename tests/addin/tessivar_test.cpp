@@ -11,6 +11,7 @@
 #include "addin/resources/dialog_ids.h"
 #include "addin/settings_file.h"
 #include "platform/lock.h"
+#include "tests/addin/event_hook.h"
 #include "tests/addin/installed_filter.h"
 #include "tests/addin/meanwhile.h"
 #include "tests/browser/html/encoding.h"
@@ -61,34 +62,6 @@ size_t ScoresLogged(const CTempFolder& folder, const std::string& url) {
   for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
   return count;
 }
-
-// Hears the window's events after the add-ins have, and acts on them.
-class CEventHook : public CComObject<IDispatch> {
- public:
-  using OnEvent = std::function<void(DISPID event, const DISPPARAMS& arguments)>;
-
-  CEventHook(IWebBrowser2* browser, OnEvent on_event) : on_event_(std::move(on_event)) {
-    ComPtr<IConnectionPoint> point;
-    QueryAs<IConnectionPointContainer>(browser)->FindConnectionPoint(__uuidof(DWebBrowserEvents2),
-                                                                     &point);
-    DWORD cookie = 0;
-    point->Advise(this, &cookie);
-  }
-
-  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID event, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*, EXCEPINFO*,
-                      UINT*) override {
-    on_event_(event, *arguments);
-    return S_OK;
-  }
-
- private:
-  IUnknown* FindInterface(REFIID iid) override { return InterfaceAmong<IDispatch>(*this, iid); }
-
-  OnEvent on_event_;
-};
 
 // What happened while the override dialog of a visit was open.
 struct CBehindDialog {
@@ -877,25 +850,110 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   SetList("BlackList", {kBannedUrl});
   const std::string kLeafletUrl = kBannedUrl + "leaflet.pdf";
   web.AddFile(kLeafletUrl, folder.Write("leaflet.pdf", "%PDF-1.4"));
+  // The end of its download without it tells at once that it is lost. Stopped before anything of
+  // it began, nothing tells that but the window lying still for a few waits.
+  const struct {
+    std::string what;
+    DISPID at;
+    bool reloads;
+    std::chrono::seconds time_limit;
+  } cases[] = {
+      {"Stop at its DownloadBegin", DISPID_DOWNLOADBEGIN, false, 2s},
+      {"F5 at its DownloadBegin", DISPID_DOWNLOADBEGIN, true, 2s},
+      {"Stop at its BeforeNavigate2", DISPID_BEFORENAVIGATE2, false, 15s},
+  };
+  for (const auto& [what, at, reloads, time_limit] : cases) {
+    CAPTURE(what);
+    CFilteredWindow window(web);
+    bool has_interrupted = false;
+    bool goes_blank = false;
+    const auto hook =
+        MakeComObject<CEventHook>(window.Browser(), [&](DISPID event, const DISPPARAMS& arguments) {
+          if (event == DISPID_BEFORENAVIGATE2) {
+            const VARIANT* url = arguments.rgvarg[arguments.cArgs - 2].pvarVal;
+            goes_blank = ToUtf8(url->bstrVal) == "about:blank";
+          }
+          if (event != at || !goes_blank || std::exchange(has_interrupted, true)) return;
+          if (reloads) {
+            window.Browser()->Refresh();
+          } else {
+            window.PressStop();
+          }
+        });
+    DriveDialogs(
+        [&] {
+          window.Navigate(kLeafletUrl);
+          CHECK(window.DispatchUntil([&] { return Outcome(window) == "Blacklist 100%"; },
+                                     time_limit));
+        },
+        Close);
+    CHECK(has_interrupted);
+    CHECK(window.Top().url == "about:blank");
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A blocked document whose empty page never comes is given up after a few loads, "
+                  "and judged again at F5") {
+  AllowOverride();
+  SetList("BlackList", {kBannedUrl});
+  REQUIRE(WriteIniInt("ContentFiltering", "Logging", 1, kSettingsFile));
+  const std::string kLeafletUrl = kBannedUrl + "leaflet.pdf";
+  web.AddFile(kLeafletUrl, folder.Write("leaflet.pdf", "%PDF-1.4"));
   CFilteredWindow window(web);
-  bool has_stopped = false;
+  int blank_loads = 0;
   bool goes_blank = false;
   const auto hook =
       MakeComObject<CEventHook>(window.Browser(), [&](DISPID event, const DISPPARAMS& arguments) {
         if (event == DISPID_BEFORENAVIGATE2) {
           const VARIANT* url = arguments.rgvarg[arguments.cArgs - 2].pvarVal;
           goes_blank = ToUtf8(url->bstrVal) == "about:blank";
+          if (goes_blank) ++blank_loads;
         }
-        if (event == DISPID_DOWNLOADBEGIN && goes_blank && !std::exchange(has_stopped, true)) {
-          window.PressStop();
-        }
+        if (event == DISPID_DOWNLOADBEGIN && std::exchange(goes_blank, false)) window.PressStop();
       });
+  std::atomic<int> dialogs = 0;
+  const auto unwritten = [&] {
+    const std::string log = folder.Read("ContentFiltering.log");
+    const std::string line = "Block page: cannot write it over " + kLeafletUrl;
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+    return count;
+  };
   DriveDialogs(
       [&] {
         window.Navigate(kLeafletUrl);
-        CHECK(window.DispatchUntil([&] { return Outcome(window) == "Blacklist 100%"; }, 5s));
+        CHECK(window.DispatchUntil([&] { return dialogs == 1; }, 5s));
+        CHECK(blank_loads == 4);
+        CHECK(window.Top().url == kLeafletUrl);
+        CHECK(unwritten() == 1);
+        window.Browser()->Refresh();
+        CHECK(window.DispatchUntil([&] { return dialogs == 2; }, 5s));
       },
-      Close);
-  CHECK(has_stopped);
-  CHECK(window.Top().url == "about:blank");
+      [&](CUser& user) {
+        for (int i = 0; i < 2; ++i) {
+          Close(user);
+          ++dialogs;
+        }
+      });
+  CHECK(blank_loads == 8);
+  CHECK(unwritten() == 2);
+}
+
+TEST_CASE_FIXTURE(
+    CInstalledFilter,
+    "A link followed in a frame of a stopped page whose top stays loading is checked") {
+  SetList("BlackList", {kBannedUrl});
+  web.Add(kBannedUrl, kGardenWords);
+  web.Add(kQuickUrl, kGardenWords);
+  web.Add(kPageUrl, Frame(kQuickUrl), Progress::kStallsLoading);
+  CFilteredWindow window(web);
+  window.Navigate(kPageUrl);
+  window.DispatchUntilIdle();
+  window.PressStop();
+  // Still at its first tick, and at its second, it is taken as stopped.
+  window.DispatchUntil([] { return false; }, 6500ms);
+  window.NavigateFrame(0, kBannedUrl);
+  // Before any tick: the frame's text and address are read once it has loaded.
+  CHECK(window.DispatchUntil([&] { return Outcome(window) == "Blacklist 100%"; }, 2s));
 }
