@@ -1,13 +1,17 @@
 // Pages of every shape, loaded in drawn orders: whatever the order of their frames' events, the
-// filter ends with the verdict that the whole page deserves.
+// filter ends with the verdict that the whole page deserves. Then the window lives on through drawn
+// actions: other pages (a document that is not HTML among them), F5, Stop, Back and Forward, links
+// followed in frames, what a page fetches later, the dialog answered with events behind it; and
+// the user may press Stop or F5 at any event of a load.
 //
 // Each draw comes from one seed, which a failing check prints. PAGE_ORDER_SEED=n runs that draw
 // alone, and PAGE_ORDER_DRAWS=n sets how many run.
 
 #include <windows.h>
 
+#include <exdispid.h>
+
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,7 +20,9 @@
 #include "addin/resources/dialog_ids.h"
 #include "addin/settings_file.h"
 #include "addin/tessivar.h"
+#include "tests/addin/event_hook.h"
 #include "tests/addin/installed_filter.h"
+#include "tests/support/drawn_seeds.h"
 #include "tests/support/test.h"
 #include "util/mersenne_twister.h"
 #include "util/text.h"
@@ -35,15 +41,20 @@ constexpr std::chrono::milliseconds kPaintingSlack{150};
 constexpr std::chrono::milliseconds kLoadTimeLimit{5000};
 constexpr int kDefaultDraws = 500;
 constexpr int kMostActions = 6;
-// Enough to outlast the painting's slack. The page that the link begins waits longer than the
-// downloads' spacing, which the browser's timers cannot make much shorter than 10 ms: a download
-// that moved its wait would hold painting for as long as they go on.
-constexpr int kSlowLinkDownloads = 40;
-constexpr std::chrono::milliseconds kSlowLinkWait{40};
+// A page with a part that never answers, which fetches more, often, for long enough to outlast the
+// painting's slack: a page from a server that never answers, or a frame's link to one. Such a page
+// waits longer than its downloads' spacing, which the browser's timers cannot make much shorter
+// than 10 ms: a download that moved its wait would hold painting for as long as they go on.
+constexpr int kSlowDownloads = 24;
+constexpr std::chrono::milliseconds kSlowPageWait{40};
 constexpr DWORD kPollMs = 5;
+// Waits of the filter's that a window with nothing on its way lies still before the filter takes
+// the empty page that it asked for to be lost, and the empty page's load after that.
+constexpr int kBlankPatience = 6;
 
 constexpr char kBlockedCaption[] = "This URL Is Blocked!";
 const std::string kBannedSite = "http://banned.example/";
+constexpr char kBlankUrl[] = "about:blank";
 
 enum class Arrival { kQuick, kStalls, kEndless, kLate };
 enum class Content { kPlain, kCasino, kBanned };
@@ -193,6 +204,7 @@ class CDialogAnswerer {
   }
   int TakeCount() { return std::exchange(count_, 0); }
   bool HasUnblocked() { return std::exchange(has_unblocked_, false); }
+  int Answers() const { return answers_; }
 
  private:
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -211,6 +223,7 @@ class CDialogAnswerer {
     }
     if (Clock::now() - seen_at_ < delay_) return;
     answered_ = dialog;
+    ++answers_;
     if (unblocks_) {
       has_unblocked_ = true;
       SetDlgItemTextA(dialog, IDC_PASSWORD, "secret");
@@ -229,6 +242,7 @@ class CDialogAnswerer {
   std::chrono::milliseconds delay_{0};
   std::function<void()> behind_;
   int count_ = 0;
+  int answers_ = 0;
   const UINT_PTR timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, OnTimer);
 };
 
@@ -240,7 +254,22 @@ class CQuickWindow : public CBrowserWindow {
     helper_ = helper.Get();
     helper->SetPageWait(kPageWait);
     AddHelper(static_cast<IObjectWithSite*>(helper.Get()));
+    hook_ = MakeComObject<CEventHook>(Browser(), [this](DISPID, const DISPPARAMS&) {
+      if (at_event_ && --events_left_ == 0) std::exchange(at_event_, nullptr)();
+    });
   }
+  // The hook may hear the window quit.
+  ~CQuickWindow() override { Close(); }
+  CQuickWindow(const CQuickWindow&) = delete;
+  CQuickWindow& operator=(const CQuickWindow&) = delete;
+
+  // Calls `act` once, at the n-th event of the window from now, right after the add-ins have heard
+  // it; or not at all, once `Disarm` has been called.
+  void AtEvent(int n, std::function<void()> act) {
+    events_left_ = n;
+    at_event_ = std::move(act);
+  }
+  void Disarm() { at_event_ = nullptr; }
 
   std::chrono::milliseconds PageWait() const { return wait_; }
   // For the pages that begin from now on. Only while the window is open.
@@ -250,32 +279,34 @@ class CQuickWindow : public CBrowserWindow {
   }
 
   // Dispatches until the load is over and every wait after it has passed. False when painting
-  // stayed held longer than the wait and its slack after the hold began, or when the load did not
-  // end.
+  // stayed held longer than the wait and its slack after the hold began, at any time since the last
+  // look, or when the load did not end.
   bool Settle() {
-    bool painting_kept = true;
     const Clock::time_point began = Clock::now();
-    // A hold begins when the screen is given the long interval.
-    Clock::time_point held_since = began;
-    size_t intervals = 0;
     for (Clock::time_point quiet_since = began;;) {
       const Clock::time_point now = Clock::now();
-      if (PaintingIntervals().size() != intervals) {
-        intervals = PaintingIntervals().size();
-        held_since = now;
-      }
-      if (IsPaintingHeld() && now - held_since > wait_ + kPaintingSlack) painting_kept = false;
       if (IsLoading()) quiet_since = now;
-      // Complete, or blocked: nothing more is to come, once a check has had its tick.
-      const bool is_over = now - quiet_since > 2 * kPageWait &&
-                           (Top().ready_state == READYSTATE_COMPLETE || WrittenBody());
-      if (is_over || (now - quiet_since > 3 * kPageWait && now - began > 4 * kPageWait)) {
-        return painting_kept;
+      // Complete, or blocked: nothing more is to come, once a check has had its tick. A document
+      // that is not HTML may be waiting for the empty page that is to carry its block page, which
+      // is asked for again once the window has lain still for a few ticks.
+      const auto quiet = Top().source.is_html ? 2 * kPageWait : kBlankPatience * wait_;
+      const bool is_over =
+          now - quiet_since > quiet && (Top().ready_state == READYSTATE_COMPLETE || WrittenBody());
+      if (is_over || (now - quiet_since > quiet + kPageWait && now - began > 4 * kPageWait)) {
+        return HasKeptPainting();
       }
       if (now - began > kLoadTimeLimit) return false;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
       DispatchUntilIdle();
     }
+  }
+
+  // Whether painting has come back within the wait and its slack after each hold since the last
+  // look. A hold that is still on is looked at again the next time.
+  bool HasKeptPainting() {
+    const bool is_kept = LongestHold(looked_at_) <= wait_ + kPaintingSlack;
+    looked_at_ = PaintingIntervals().size() - (IsPaintingHeld() ? 1 : 0);
+    return is_kept;
   }
 
   // Dispatches for the time given.
@@ -286,23 +317,27 @@ class CQuickWindow : public CBrowserWindow {
  private:
   Tessivar* helper_ = nullptr;  // The window keeps it alive.
   std::chrono::milliseconds wait_ = kPageWait;
+  ComPtr<CEventHook> hook_;
+  size_t looked_at_ = 0;  // The first painting interval that HasKeptPainting has not seen.
+  int events_left_ = 0;
+  std::function<void()> at_event_;
 };
-
-std::optional<uint32_t> ChosenSeed() {
-  const char* const seed = std::getenv("PAGE_ORDER_SEED");
-  return seed ? std::optional(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)))
-              : std::nullopt;
-}
-
-int DrawCount() {
-  const char* const draws = std::getenv("PAGE_ORDER_DRAWS");
-  return draws ? std::atoi(draws) : kDefaultDraws;
-}
 
 // What a window may do after its first load, each at a drawn moment.
 enum class Action { kNavigate, kRefresh, kStop, kBack, kForward, kFrameLink, kDownloads, kClose };
 constexpr const char* kActionNames[] = {"navigate", "F5",         "stop",      "back",
                                         "forward",  "frame link", "downloads", "close"};
+
+// What the user does while a load of the top level goes on, at one of its events: nothing, the
+// toolbar's Stop, or F5.
+enum class Interruption { kNone, kStop, kRefresh };
+constexpr const char* kInterruptionNames[] = {"nothing", "stop", "F5"};
+constexpr int kLatestInterruption = 12;
+
+struct CInterruption {
+  Interruption what = Interruption::kNone;
+  int at_event = 0;
+};
 
 // What a load must end as: blocked, allowed, or either.
 enum class Due { kBlocked, kAllowed, kEither };
@@ -348,8 +383,10 @@ struct CPageOrders : CFilterData {
     PublishDrawn(draw.top, drawn_web);
     plain_url_ = FormatText("http://d%u.example/plain", draw.seed);
     casino_url_ = FormatText("http://d%u.example/casino", draw.seed);
+    leaflet_url_ = kBannedSite + FormatText("d%u.pdf", draw.seed);
     drawn_web.Add(plain_url_, "<p>" + kGardenWords + "</p>");
     drawn_web.Add(casino_url_, "<p>" + kCasinoWords + "</p>");
+    drawn_web.AddDocument(leaflet_url_);
     // Each link followed in a frame goes to an address of its own: one that was unblocked with its
     // page passes again.
     for (int i = 0; i < kMostActions; ++i) {
@@ -357,9 +394,11 @@ struct CPageOrders : CFilterData {
     }
     stalled_url_ = FormatText("http://d%u.example/stalled", draw.seed);
     drawn_web.Add(stalled_url_, "<p>" + kGardenWords + "</p>", Progress::kStallsLoading);
+    slow_url_ = FormatText("http://d%u.example/slow", draw.seed);
+    drawn_web.Add(slow_url_, "<p>" + kGardenWords + "</p>", Progress::kStallsLoading);
     const auto due_at = [&](const std::string& url) {
-      if (url == plain_url_) return Due::kAllowed;
-      if (url == casino_url_) return Due::kBlocked;
+      if (url == plain_url_ || url == slow_url_) return Due::kAllowed;
+      if (url == casino_url_ || url == leaflet_url_) return Due::kBlocked;
       if (url != draw.top.url) return Due::kEither;
       return deserves_block ? Due::kBlocked : is_plain && is_read ? Due::kAllowed : Due::kEither;
     };
@@ -407,41 +446,98 @@ struct CPageOrders : CFilterData {
       const bool unblocks = random.RandomInt(0, 1) == 1;
       const int behind = random.RandomInt(0, 3);  // Nothing, F5, downloads or closing.
       const auto delay = std::chrono::milliseconds(random.RandomInt(0, 2 * kPageWait.count()));
+      // Most loads go on undisturbed.
+      const CInterruption interruption{
+          static_cast<Interruption>(std::max(0, random.RandomInt(-2, 2))),
+          random.RandomInt(1, kLatestInterruption)};
       done += FormatText("%s%s at %d ms, %s after %d ms, behind %d", done.empty() ? "" : "; ",
                          kActionNames[static_cast<int>(action)], static_cast<int>(moment.count()),
                          unblocks ? "Unblock" : "Cancel", static_cast<int>(delay.count()), behind);
+      if (interruption.what != Interruption::kNone && IsTopLevelLoad(action)) {
+        done +=
+            FormatText(", %s at event %d", kInterruptionNames[static_cast<int>(interruption.what)],
+                       interruption.at_event);
+      }
       CAPTURE(done);
       window.Pass(moment);
       answerer.UnblockNext(unblocks);
-      has_reloaded_behind_ = false;
+      has_reloaded_ = false;
       answerer.AnswerAfter(delay, [this, &window, behind] {
-        has_reloaded_behind_ = behind == 1;
-        if (behind == 1) window.Browser()->Refresh();
+        if (behind == 1) {
+          has_reloaded_ = true;
+          window.Browser()->Refresh();
+        }
         if (behind == 2) window.DownloadLater(2, 0ms);
         if (behind == 3) {
           window.Close();
           has_closed_ = true;
         }
       });
-      const bool goes_on = Act(window, action, due_at, is_unblocked, random);
+      const bool goes_on = Act(window, action, interruption, due_at, is_unblocked, random);
       answerer.AnswerAfter(0ms);
       if (!goes_on || has_closed_) return;
     }
   }
 
+  static bool IsTopLevelLoad(Action action) {
+    return action == Action::kNavigate || action == Action::kBack || action == Action::kForward;
+  }
+
+  // At the drawn event of the load, the user's Stop or F5; not once the dialog has been answered,
+  // whose answer, and the load that it asks for, are the user's last word. Tells whether the window
+  // showed the load blocked by then, or was on its way to: the dialog opens once the block page
+  // shows, and a document that is not HTML first leaves for an empty page.
+  void InterruptAt(CQuickWindow& window, const CInterruption& interruption) {
+    if (interruption.what == Interruption::kNone) return;
+    const int answers = answerer.Answers();
+    const size_t sent = window.Navigations().size();
+    const HWND open_dialog = FindWindowA(nullptr, kBlockedCaption);
+    window.AtEvent(
+        interruption.at_event, [this, &window, interruption, answers, sent, open_dialog] {
+          if (answerer.Answers() != answers) return;
+          if (interruption.what == Interruption::kRefresh) {
+            has_reloaded_ = true;
+            window.Browser()->Refresh();
+            return;
+          }
+          const HWND dialog = FindWindowA(nullptr, kBlockedCaption);
+          const CStringList& navigations = window.Navigations();
+          stopped_blocking_ = (dialog && dialog != open_dialog) ||
+                              (navigations.size() > sent + 1 && navigations.back() == kBlankUrl);
+          window.PressStop();
+        });
+  }
+
+  // A page that the user stopped is checked once more, and then no more.
+  static void CheckReadNoMore(CQuickWindow& window) {
+    window.Pass(2 * window.PageWait());
+    const int reads = window.TextReads();
+    window.Pass(4 * window.PageWait());
+    CHECK(window.TextReads() == reads);
+  }
+
   // False once the window has closed.
-  bool Act(CQuickWindow& window, Action action,
+  bool Act(CQuickWindow& window, Action action, const CInterruption& interruption,
            const std::function<Due(const std::string&)>& due_at, bool& is_unblocked,
            CMersenneTwister& random) {
     const std::string before = Outcome(window);
+    std::string destination;
+    CAPTURE(destination);
     const size_t index = window.HistoryIndex();
     const size_t painted = window.PaintingIntervals().size();
     size_t due_index = index;
     Due due = Due::kEither;
+    stopped_blocking_ = std::nullopt;
+    if (IsTopLevelLoad(action)) InterruptAt(window, interruption);
     switch (action) {
       case Action::kNavigate: {
-        const std::string& url = random.RandomInt(0, 1) ? plain_url_ : casino_url_;
+        const std::string* const kDestinations[] = {&plain_url_, &casino_url_, &leaflet_url_,
+                                                    &slow_url_};
+        const std::string& url = *kDestinations[random.RandomInt(0, 3)];
+        destination = url;
+        if (url == slow_url_) window.SetPageWait(kSlowPageWait);
         window.Navigate(url);
+        if (url == slow_url_) window.DownloadLater(kSlowDownloads, kSlowPageWait / 3);
         due = due_at(url);
         due_index = index + 1;
         is_unblocked = false;
@@ -451,19 +547,16 @@ struct CPageOrders : CFilterData {
         window.Browser()->Refresh();
         due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
         break;
-      case Action::kStop: {
+      case Action::kStop:
         window.PressStop();
         CHECK(window.Settle());
-        window.Pass(2 * window.PageWait());
-        const int reads = window.TextReads();
-        window.Pass(4 * window.PageWait());
-        CHECK(window.TextReads() == reads);  // Checked no more.
+        CheckReadNoMore(window);
         break;
-      }
       case Action::kBack:
       case Action::kForward:
         if ((action == Action::kBack ? window.Browser()->GoBack()
                                      : window.Browser()->GoForward()) != S_OK) {
+          window.Disarm();
           return true;
         }
         due_index = action == Action::kBack ? index - 1 : index + 1;
@@ -473,15 +566,17 @@ struct CPageOrders : CFilterData {
       case Action::kFrameLink:
         if (window.Top().frames.empty() || window.WrittenBody()) return true;
         if (random.RandomInt(0, 1) == 0) {
-          window.NavigateFrame(0, kBannedSite + FormatText("moved%d", links_++));
+          destination = kBannedSite + FormatText("moved%d", links_++);
+          window.NavigateFrame(0, destination);
           due = Due::kBlocked;
           break;
         }
         // To a server that never answers, while the page fetches more, often, for longer than
         // painting may be held.
-        window.SetPageWait(kSlowLinkWait);
+        destination = stalled_url_;
+        window.SetPageWait(kSlowPageWait);
         window.NavigateFrame(0, stalled_url_);
-        window.DownloadLater(kSlowLinkDownloads, kSlowLinkWait / 3);
+        window.DownloadLater(kSlowDownloads, kSlowPageWait / 3);
         break;
       case Action::kDownloads:
         window.DownloadLater(random.RandomInt(1, 3),
@@ -492,24 +587,29 @@ struct CPageOrders : CFilterData {
         return false;
     }
     CHECK(window.Settle());
+    window.Disarm();
     const int dialogs = answerer.TakeCount();
     const bool has_unblocked = answerer.HasUnblocked();
-    // F5 behind the dialog is a load of its own, the whole page's again. It may come after the
-    // answer, and be offered then.
-    if (has_reloaded_behind_) due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
-    CHECK(dialogs <= (has_reloaded_behind_ ? 2 : 1));
+    // F5 while the load went on, or behind its dialog, is a load of its own, the whole page's
+    // again. It may come after the answer, and be offered then.
+    if (has_reloaded_) due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
+    CHECK(dialogs <= (has_reloaded_ ? 2 : 1));
     if (action == Action::kDownloads) {
       CHECK(dialogs == 0);
       CHECK(window.PaintingIntervals().size() == painted);
       CHECK(Outcome(window) == before);
     }
     if (has_closed_) return false;
+    // Stopped before it was blocked, a page may show anything that it had; once blocked, it stays.
+    if (stopped_blocking_ && !*stopped_blocking_) due = Due::kEither;
+    if (stopped_blocking_ && !has_unblocked && !has_reloaded_) CheckReadNoMore(window);
+    // The blacklisted document is blocked wherever it shows, before its empty page comes too.
+    if (!has_unblocked && !is_unblocked) CHECK(window.Top().url != leaflet_url_);
     if (has_unblocked) {
       CHECK(window.Settle());
       CHECK(Outcome(window) == "allowed");
-      // Unblock takes the blocked entry's place. F5 behind the dialog may have been what it
-      // answered for.
-      if (!has_reloaded_behind_) CHECK(window.HistoryIndex() == due_index);
+      // Unblock takes the blocked entry's place. F5 meanwhile may have been what it answered for.
+      if (!has_reloaded_) CHECK(window.HistoryIndex() == due_index);
       is_unblocked = true;
       return true;
     }
@@ -522,9 +622,11 @@ struct CPageOrders : CFilterData {
   }
 
   CDialogAnswerer answerer;
-  std::string plain_url_, casino_url_, stalled_url_;
-  bool has_closed_ = false;  // Behind a dialog.
-  bool has_reloaded_behind_ = false;
+  std::string plain_url_, casino_url_, leaflet_url_, stalled_url_, slow_url_;
+  bool has_closed_ = false;    // Behind a dialog.
+  bool has_reloaded_ = false;  // F5 while a load went on, or behind its dialog.
+  // Whether the window showed the load blocked, or on its way to, when the user stopped it.
+  std::optional<bool> stopped_blocking_;
   int links_ = 0;  // Followed in frames so far.
 };
 
@@ -533,7 +635,6 @@ struct CPageOrders : CFilterData {
 TEST_CASE_FIXTURE(CPageOrders,
                   "Every drawn page ends as its whole deserves, in every drawn order, and goes on "
                   "as the window's life goes on") {
-  if (const std::optional<uint32_t> seed = ChosenSeed()) return Check(CDrawer(*seed).Draw());
-  const int draws = DrawCount();
-  for (int i = 0; i < draws; ++i) Check(CDrawer(static_cast<uint32_t>(i) + 1).Draw());
+  ForEachSeed("PAGE_ORDER_SEED", kDefaultDraws,
+              [&](uint32_t seed) { Check(CDrawer(seed).Draw()); });
 }

@@ -241,6 +241,18 @@ void CBrowserWindow::Fire(DISPID event, IDispatch* browser) {
   FireBrowserEvent(*state_, event, browser, Top().url);
 }
 
+std::chrono::milliseconds CBrowserWindow::LongestHold(size_t from) const {
+  const std::vector<LONG>& intervals = state_->painting_intervals;
+  const auto& times = state_->painting_times;
+  std::chrono::steady_clock::duration longest{0};
+  for (size_t i = from; i < intervals.size(); ++i) {
+    if (intervals[i] == 0) continue;
+    const auto end = i + 1 < times.size() ? times[i + 1] : std::chrono::steady_clock::now();
+    longest = std::max(longest, end - times[i]);
+  }
+  return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
+}
+
 std::string CBrowserWindow::BodyText() const { return ToUtf8(Top().page.body.text); }
 
 int CBrowserWindow::LiveReferences() const {

@@ -141,6 +141,10 @@ class CBrowserWindow : private CWindow {
   const std::vector<LONG>& PaintingIntervals() const { return state_->painting_intervals; }
   bool IsPaintingHeld() const { return !PaintingIntervals().empty() && PaintingIntervals().back(); }
 
+  // The longest time that painting stayed held, from a hold to the interval after it or to now,
+  // among the intervals from the n-th on.
+  std::chrono::milliseconds LongestHold(size_t from = 0) const;
+
   size_t SinkCount() const { return state_->sinks.size(); }
 
   // The references to the browser that others hold, and the other objects that they keep alive.

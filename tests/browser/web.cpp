@@ -24,6 +24,10 @@ void CWeb::Add(const std::string& url, std::string html, Progress progress, int 
   Store(url, {.html = std::move(html), .progress = progress, .status = status});
 }
 
+void CWeb::AddDocument(const std::string& url, Progress progress) {
+  Store(url, {.html = "%PDF-1.4", .progress = progress, .is_html = false});
+}
+
 void CWeb::AddFile(const std::string& url, const std::filesystem::path& file, int status,
                    Progress progress) {
   std::optional<CWebPage> page = ReadWebPage(file);

@@ -40,6 +40,9 @@ class CWeb {
   void Add(const std::string& url, std::string html, Progress progress = Progress::kCompletes,
            int status = kHttpOk);
 
+  // A document of another kind than HTML, such as a PDF, which the browser shows in place.
+  void AddDocument(const std::string& url, Progress progress = Progress::kCompletes);
+
   // Frames with a relative address that the web lacks are looked for beside the file.
   // Throws std::runtime_error for a file that cannot be read.
   void AddFile(const std::string& url, const std::filesystem::path& file, int status = kHttpOk,

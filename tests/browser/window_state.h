@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@ struct CWindowState {
   std::map<DWORD, ComPtr<IDispatch>> sinks;  // By cookie.
   DWORD last_cookie = 0;
   std::vector<LONG> painting_intervals;
+  std::vector<std::chrono::steady_clock::time_point> painting_times;  // When each was given.
   int navigations_after_close = 0;
   int text_reads = 0;  // Of the bodies' texts, as a check reads them.
   int live_objects = 0;
