@@ -162,10 +162,16 @@ ComPtr<IUnknown> CBrowserPage::ShownDocument() const {
 
 HRESULT CBrowserPage::FreezeScreen(Painting painting) const {
   ComPtr<IHTMLDocument2> document;
+  RETURN_IF_FAILED(GetHtmlDocument(browser_.Get(), document));
+  return FreezeScreenOf(document.Get(), painting);
+}
+
+HRESULT CBrowserPage::FreezeScreenOf(IUnknown* document, Painting painting) {
+  const auto html = QueryAs<IHTMLDocument2>(document);
   ComPtr<IHTMLWindow2> window;
   ComPtr<IHTMLScreen> screen;
-  RETURN_IF_FAILED(GetHtmlDocument(browser_.Get(), document));
-  RETURN_IF_FAILED(GetObjectProperty(document.Get(), &IHTMLDocument2::get_parentWindow, window));
+  if (!html) return E_NOINTERFACE;
+  RETURN_IF_FAILED(GetObjectProperty(html.Get(), &IHTMLDocument2::get_parentWindow, window));
   RETURN_IF_FAILED(GetObjectProperty(window.Get(), &IHTMLWindow2::get_screen, screen));
   return screen->put_updateInterval(painting == Painting::kHold ? kHeldUpdateIntervalMs : 0);
 }

@@ -82,6 +82,9 @@ class CBrowserPage {
   // Changing the page
 
   HRESULT FreezeScreen(Painting painting) const;
+  // The same through a document that the browser may no longer show. Fails for one that is not
+  // HTML.
+  static HRESULT FreezeScreenOf(IUnknown* document, Painting painting);
   HRESULT ReplaceBody(std::string_view html) const;  // Also removes the background image.
 
   // Opens the document anew and writes the HTML into it, for one whose body cannot be replaced,

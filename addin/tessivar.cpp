@@ -123,6 +123,7 @@ HRESULT Tessivar::Disconnect() {
   StopPageTimer();
   checked_document_.Reset();
   left_document_.Reset();
+  held_document_.Reset();
   UnadviseBrowserEvents();
   return S_OK;
 }

@@ -239,6 +239,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   PagePhase phase_ = PagePhase::kLoading;
   unsigned page_serial_ = 0;  // Tells a check that another page began while it ran.
   PaintingHold painting_ = PaintingHold::kNone;
+  ComPtr<IUnknown> held_document_;     // What painting is held on.
   bool navigation_error_ = false;      // The top level's last load failed.
   ComPtr<IUnknown> checked_document_;  // What the last check read, or the block page went into.
   // What the window showed when the top level began to load this page, until the page is over: the

@@ -311,12 +311,18 @@ void Tessivar::BeginPage() {
 void Tessivar::HoldPainting() {
   if (painting_ != PaintingHold::kNone || is_offering_override_) return;
   painting_ = PaintingHold::kHeld;
-  BrowserPage().FreezeScreen(Painting::kHold);
+  held_document_ = BrowserPage().ShownDocument();
+  CBrowserPage::FreezeScreenOf(held_document_.Get(), Painting::kHold);
 }
 
+// Through the document that it was held on, which may have given way to one that is not HTML
+// meanwhile; else through the one shown.
 void Tessivar::RestorePainting() {
   painting_ = PaintingHold::kOver;
-  BrowserPage().FreezeScreen(Painting::kRestore);
+  const ComPtr<IUnknown> held = std::exchange(held_document_, nullptr);
+  if (!held || FAILED(CBrowserPage::FreezeScreenOf(held.Get(), Painting::kRestore))) {
+    BrowserPage().FreezeScreen(Painting::kRestore);
+  }
 }
 
 // Events go on arriving while the override dialog is open. They must find the page's phase

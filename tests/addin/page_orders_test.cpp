@@ -45,7 +45,7 @@ constexpr int kMostActions = 6;
 // painting's slack: a page from a server that never answers, or a frame's link to one. Such a page
 // waits longer than its downloads' spacing, which the browser's timers cannot make much shorter
 // than 10 ms: a download that moved its wait would hold painting for as long as they go on.
-constexpr int kSlowDownloads = 24;
+constexpr int kSlowDownloads = 16;
 constexpr std::chrono::milliseconds kSlowPageWait{40};
 constexpr DWORD kPollMs = 5;
 // Waits of the filter's that a window with nothing on its way lies still before the filter takes
@@ -297,7 +297,10 @@ class CQuickWindow : public CBrowserWindow {
       }
       if (now - began > kLoadTimeLimit) return false;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+      // It returns once the load has no step left: the quiet begins then.
+      const bool was_loading = IsLoading();
       DispatchUntilIdle();
+      if (was_loading) quiet_since = Clock::now();
     }
   }
 
@@ -332,7 +335,7 @@ constexpr const char* kActionNames[] = {"navigate", "F5",         "stop",      "
 // toolbar's Stop, or F5.
 enum class Interruption { kNone, kStop, kRefresh };
 constexpr const char* kInterruptionNames[] = {"nothing", "stop", "F5"};
-constexpr int kLatestInterruption = 12;
+constexpr int kLatestInterruption = 8;
 
 struct CInterruption {
   Interruption what = Interruption::kNone;
@@ -441,14 +444,15 @@ struct CPageOrders : CFilterData {
     const int actions = 1 + random.RandomInt(0, kMostActions - 1) * random.RandomInt(0, 1);
     std::string done;
     for (int i = 0; i < actions; ++i) {
-      const auto action = static_cast<Action>(random.RandomInt(0, 7));
+      // Going elsewhere, the most common, is drawn twice as often as the others.
+      const auto action = static_cast<Action>(random.RandomInt(0, 8) % 8);
       const auto moment = std::chrono::milliseconds(random.RandomInt(0, 2 * kPageWait.count()));
       const bool unblocks = random.RandomInt(0, 1) == 1;
       const int behind = random.RandomInt(0, 3);  // Nothing, F5, downloads or closing.
       const auto delay = std::chrono::milliseconds(random.RandomInt(0, 2 * kPageWait.count()));
-      // Most loads go on undisturbed.
+      // Half the loads go on undisturbed.
       const CInterruption interruption{
-          static_cast<Interruption>(std::max(0, random.RandomInt(-2, 2))),
+          static_cast<Interruption>(std::max(0, random.RandomInt(-1, 2))),
           random.RandomInt(1, kLatestInterruption)};
       done += FormatText("%s%s at %d ms, %s after %d ms, behind %d", done.empty() ? "" : "; ",
                          kActionNames[static_cast<int>(action)], static_cast<int>(moment.count()),
@@ -531,9 +535,10 @@ struct CPageOrders : CFilterData {
     if (IsTopLevelLoad(action)) InterruptAt(window, interruption);
     switch (action) {
       case Action::kNavigate: {
+        // The document that is not HTML, whose block takes a load of its own, twice as often.
         const std::string* const kDestinations[] = {&plain_url_, &casino_url_, &leaflet_url_,
-                                                    &slow_url_};
-        const std::string& url = *kDestinations[random.RandomInt(0, 3)];
+                                                    &leaflet_url_, &slow_url_};
+        const std::string& url = *kDestinations[random.RandomInt(0, 4)];
         destination = url;
         if (url == slow_url_) window.SetPageWait(kSlowPageWait);
         window.Navigate(url);

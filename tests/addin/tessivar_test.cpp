@@ -407,6 +407,17 @@ TEST_CASE_FIXTURE(CInstalledFilter,
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Painting held over the page before comes back when a document that is not HTML "
+                  "takes its place") {
+  SetSwitch(kShowIntervalSwitch, false);
+  web.AddFile(kPageUrl, folder.Write("leaflet.pdf", "%PDF-1.4"));
+  CFilteredWindow window(web);
+  window.Visit(kGardenUrl);
+  CHECK(window.See(kPageUrl) == "allowed");
+  CHECK(window.PaintingIntervals() == std::vector<LONG>{kHeld, 0, kHeld, 0});
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
                   "Only the browser's own error page passes unchecked, and a dead frame does not") {
   const std::string kGoneUrl = "http://gone.example/";
   const std::string kSorryUrl = "http://sorry.example/";
