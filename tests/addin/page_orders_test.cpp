@@ -205,6 +205,8 @@ class CDialogAnswerer {
   int TakeCount() { return std::exchange(count_, 0); }
   bool HasUnblocked() { return std::exchange(has_unblocked_, false); }
   int Answers() const { return answers_; }
+  // Whether two were ever open at once.
+  bool HaveOverlapped() { return std::exchange(have_overlapped_, false); }
 
  private:
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -212,6 +214,11 @@ class CDialogAnswerer {
   }
 
   void Answer() {
+    int open = 0;
+    for (HWND other = nullptr; (other = FindWindowExA(nullptr, other, nullptr, kBlockedCaption));) {
+      if (GetWindowThreadProcessId(other, nullptr) == GetCurrentThreadId()) ++open;
+    }
+    if (open > 1) have_overlapped_ = true;
     HWND dialog = FindWindowA(nullptr, kBlockedCaption);
     if (!dialog || dialog == answered_ || !IsWindowEnabled(dialog)) return;
     if (GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
@@ -239,6 +246,7 @@ class CDialogAnswerer {
   Clock::time_point seen_at_;
   bool unblocks_ = false;
   bool has_unblocked_ = false;
+  bool have_overlapped_ = false;
   std::chrono::milliseconds delay_{0};
   std::function<void()> behind_;
   int count_ = 0;
@@ -595,6 +603,7 @@ struct CPageOrders : CFilterData {
     window.Disarm();
     const int dialogs = answerer.TakeCount();
     const bool has_unblocked = answerer.HasUnblocked();
+    CHECK(!answerer.HaveOverlapped());
     // F5 while the load went on, or behind its dialog, is a load of its own, the whole page's
     // again. It may come after the answer, and be offered then.
     if (has_reloaded_) due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
