@@ -619,6 +619,10 @@ struct CPageOrders : CFilterData {
     if (stopped_blocking_ && !has_unblocked && !has_reloaded_) CheckReadNoMore(window);
     // The blacklisted document is blocked wherever it shows, before its empty page comes too.
     if (!has_unblocked && !is_unblocked) CHECK(window.Top().url != leaflet_url_);
+    // Back and Forward reach their entries, and a new page takes one, whatever the block does.
+    if (IsTopLevelLoad(action) && !stopped_blocking_ && !has_reloaded_) {
+      CHECK(window.HistoryIndex() == due_index);
+    }
     if (has_unblocked) {
       CHECK(window.Settle());
       CHECK(Outcome(window) == "allowed");
