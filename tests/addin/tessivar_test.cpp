@@ -52,15 +52,25 @@ std::string Meta(const std::string& name, const std::string& content) {
   return "<meta name='" + name + "' content='" + content + "'>";
 }
 
+// How often the log file holds the text.
+size_t TimesLogged(const CTempFolder& folder, const std::string& text) {
+  if (!folder.Has("ContentFiltering.log")) return 0;
+  const std::string log = folder.Read("ContentFiltering.log");
+  size_t count = 0;
+  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+  return count;
+}
+
 // How many scores of the address the log file holds: a check that reaches the classifier logs one
 // for each category that is on.
 size_t ScoresLogged(const CTempFolder& folder, const std::string& url) {
-  if (!folder.Has("ContentFiltering.log")) return 0;
-  const std::string log = folder.Read("ContentFiltering.log");
-  const std::string line = "URL: " + url;
-  size_t count = 0;
-  for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
-  return count;
+  return TimesLogged(folder, "URL: " + url);
+}
+
+// Whether the arguments of a BeforeNavigate2 name the empty page.
+bool GoesBlank(const DISPPARAMS& arguments) {
+  const VARIANT* url = arguments.rgvarg[arguments.cArgs - 2].pvarVal;
+  return ToUtf8(url->bstrVal) == "about:blank";
 }
 
 // What happened while the override dialog of a visit was open.
@@ -880,10 +890,7 @@ TEST_CASE_FIXTURE(CInstalledFilter,
     bool goes_blank = false;
     const auto hook =
         MakeComObject<CEventHook>(window.Browser(), [&](DISPID event, const DISPPARAMS& arguments) {
-          if (event == DISPID_BEFORENAVIGATE2) {
-            const VARIANT* url = arguments.rgvarg[arguments.cArgs - 2].pvarVal;
-            goes_blank = ToUtf8(url->bstrVal) == "about:blank";
-          }
+          if (event == DISPID_BEFORENAVIGATE2) goes_blank = GoesBlank(arguments);
           if (event != at || !goes_blank || std::exchange(has_interrupted, true)) return;
           if (reloads) {
             window.Browser()->Refresh();
@@ -917,19 +924,14 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   const auto hook =
       MakeComObject<CEventHook>(window.Browser(), [&](DISPID event, const DISPPARAMS& arguments) {
         if (event == DISPID_BEFORENAVIGATE2) {
-          const VARIANT* url = arguments.rgvarg[arguments.cArgs - 2].pvarVal;
-          goes_blank = ToUtf8(url->bstrVal) == "about:blank";
+          goes_blank = GoesBlank(arguments);
           if (goes_blank) ++blank_loads;
         }
         if (event == DISPID_DOWNLOADBEGIN && std::exchange(goes_blank, false)) window.PressStop();
       });
   std::atomic<int> dialogs = 0;
   const auto unwritten = [&] {
-    const std::string log = folder.Read("ContentFiltering.log");
-    const std::string line = "Block page: cannot write it over " + kLeafletUrl;
-    size_t count = 0;
-    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
-    return count;
+    return TimesLogged(folder, "Block page: cannot write it over " + kLeafletUrl);
   };
   DriveDialogs(
       [&] {

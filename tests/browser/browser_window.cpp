@@ -201,9 +201,16 @@ void CBrowserWindow::DownloadLater(int pairs, std::chrono::milliseconds apart) {
   if (was_idle) PostStep();
 }
 
-void CBrowserWindow::DispatchUntilIdle() {
-  const auto dispatch_waiting = [] {
-    for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
+void CBrowserWindow::DispatchUntilIdle() { DispatchUntilIdle(std::nullopt); }
+
+// Messages that never stop coming, such as those of an add-in that loads page after page, end it
+// at the deadline, a tick count.
+void CBrowserWindow::DispatchUntilIdle(std::optional<DWORD> deadline) {
+  const auto is_late = [deadline] {
+    return deadline && static_cast<LONG>(GetTickCount() - *deadline) >= 0;
+  };
+  const auto dispatch_waiting = [&] {
+    for (MSG message; !is_late() && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
@@ -211,7 +218,7 @@ void CBrowserWindow::DispatchUntilIdle() {
   dispatch_waiting();
   // A step is due within the longest wait; should none come, it is asked for again.
   const auto time_limit = static_cast<DWORD>(longest_wait_.count()) + 100;
-  while (!steps_.empty() && loading_order_) {
+  while (!steps_.empty() && loading_order_ && !is_late()) {
     if (MsgWaitForMultipleObjects(0, nullptr, FALSE, time_limit, QS_ALLINPUT) == WAIT_TIMEOUT) {
       PostStep();
     }
@@ -226,7 +233,7 @@ bool CBrowserWindow::DispatchUntil(const std::function<bool()>& is_done,
     if (passed >= time_limit.count()) return false;
     const auto left = static_cast<DWORD>(time_limit.count() - passed);
     MsgWaitForMultipleObjects(0, nullptr, FALSE, left, QS_ALLINPUT);
-    DispatchUntilIdle();
+    DispatchUntilIdle(start + static_cast<DWORD>(time_limit.count()));
   }
   return true;
 }

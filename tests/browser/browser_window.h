@@ -180,6 +180,7 @@ class CBrowserWindow : private CWindow {
   bool MakeWindow();
   std::optional<LRESULT> OnMessage(const CMessage& message) override;
   void RunNextStep();
+  void DispatchUntilIdle(std::optional<DWORD> deadline);
   void PostStep() const;
   void FinishVisit();
 
