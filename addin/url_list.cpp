@@ -28,14 +28,27 @@ bool EndsInAuthority(std::string_view prefix) {
   return AuthorityOf(rest).size() == rest.size();
 }
 
+// Where the port's ":" stands in a host and port, or npos. An IPv6 literal holds colons of its own
+// between its brackets; one that is not closed yet has no port.
+size_t PortColon(std::string_view host_and_port) {
+  const size_t host_end = host_and_port.starts_with('[') ? host_and_port.find(']') : 0;
+  if (host_end == std::string_view::npos) return std::string_view::npos;
+  return host_and_port.find(':', host_end);
+}
+
+// Whether the host and port are a whole host alone, which a ":" and a port may follow.
+bool IsHostWithoutPort(std::string_view host_and_port) {
+  if (host_and_port.starts_with('[')) return host_and_port.find(']') == host_and_port.size() - 1;
+  return PortColon(host_and_port) == std::string_view::npos;
+}
+
 // Whether what follows the entry in the address can only be the rest of the same host: nothing, a
 // port after a host without one, or the path, query or fragment.
 bool EndsHost(std::string_view prefix, std::string_view continuation) {
   if (continuation.empty() || kAuthorityEnds.find(continuation[0]) != std::string_view::npos) {
     return true;
   }
-  const std::string_view authority = prefix.substr(prefix.find("://") + 3);
-  return continuation[0] == ':' && authority.find(':') == std::string_view::npos;
+  return continuation[0] == ':' && IsHostWithoutPort(prefix.substr(prefix.find("://") + 3));
 }
 
 std::string WithoutUserInfo(std::string url) {
@@ -77,7 +90,7 @@ std::string_view HostOf(std::string_view rest) {
   std::string_view authority = AuthorityOf(rest);
   const size_t at = FindLastCharacter(authority, "@");
   if (at != std::string_view::npos) authority.remove_prefix(at + 1);
-  return authority.substr(0, authority.find(':'));
+  return authority.substr(0, PortColon(authority));
 }
 
 }  // namespace

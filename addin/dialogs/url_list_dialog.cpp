@@ -48,7 +48,9 @@ EditBlacklistDlg::EditBlacklistDlg(HWND parent) : CEditUrlListDlg(kBlacklist, ""
 CEditUrlListDlg::CEditUrlListDlg(const Kind& kind, std::string url, HWND parent)
     : CDialog(kind.template_id, parent), kind_(kind), url_(std::move(url)) {}
 
-void CEditUrlListDlg::DoDataExchange(CDataExchange& exchange) { exchange.Text(IDC_URL, url_); }
+// The entry is what the browser gives for the address typed, so that the filter compares like with
+// like; a character beyond the code page never becomes a look-alike or "?".
+void CEditUrlListDlg::DoDataExchange(CDataExchange& exchange) { exchange.UrlText(IDC_URL, url_); }
 
 void CEditUrlListDlg::OnInitDialog() {
   ShowValues();
@@ -63,13 +65,20 @@ void CEditUrlListDlg::OnButton(int id) {
 void CEditUrlListDlg::OnAdd() {
   TakeValues();
   EnableWindow(Control(IDOK), TRUE);
+  if (!url_) {
+    // Its UTF-8 form would be that of U+FFFD, which other addresses share.
+    ShowMessage(
+        "The URL holds an incomplete character, which cannot be stored. Please type it again.",
+        kMessageCaption);
+    return FocusControl(IDC_URL);
+  }
 
-  const std::optional<std::string> entry = NormalizeListEntry(url_);
+  const std::optional<std::string> entry = NormalizeListEntry(*url_);
   if (!entry) return;
   if (kind_.is_on_other_list(*entry)) return ShowMessage(kind_.other_list_message, kMessageCaption);
 
   if (!Contains(List().Items(), *entry)) List().Add(*entry);
-  url_.clear();
+  url_ = "";
   ShowValues();
   FocusControl(IDC_URL);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/win32/dialog.h"
@@ -26,7 +27,7 @@ class CEditUrlListDlg : public CDialog {
   CListBox List() const;
 
   const Kind& kind_;
-  std::string url_;
+  std::optional<std::string> url_;  // Nothing for a typed text that no address can hold.
 };
 
 class EditWhitelistDlg : public CEditUrlListDlg {

@@ -43,8 +43,17 @@ void CDataExchange::Text(int id, std::string& value) {
 }
 
 void CDataExchange::ExactText(int id, std::optional<std::string>& value) {
+  ConvertedText(id, value, ToMultiByteExactly);
+}
+
+void CDataExchange::UrlText(int id, std::optional<std::string>& value) {
+  ConvertedText(id, value, UrlToMultiByteExactly);
+}
+
+void CDataExchange::ConvertedText(int id, std::optional<std::string>& value,
+                                  std::optional<std::string> (*from_wide)(std::wstring_view)) {
   if (IsReading()) {
-    value = ToMultiByteExactly(WideWindowText(GetDlgItem(dialog_, id)));
+    value = from_wide(WideWindowText(GetDlgItem(dialog_, id)));
   } else {
     SetDlgItemTextA(dialog_, id, value.value_or("").c_str());
   }

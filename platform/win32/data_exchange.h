@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // One pass over a dialog's controls, which moves values either into them or out of them.
 class CDataExchange {
@@ -22,6 +23,10 @@ class CDataExchange {
   // The text exactly as typed, which may be beyond the code page: then nothing is read. Nothing is
   // shown as an empty field.
   void ExactText(int id, std::optional<std::string>& value);
+
+  // An address as the browser gives it, whose characters beyond the code page are their UTF-8
+  // bytes, each as "%XX". Nothing is read from a text that has no such form.
+  void UrlText(int id, std::optional<std::string>& value);
   void Check(int id, bool& value);
 
   // A field that holds anything but one number is a fault, and leaves its value as it was.
@@ -37,6 +42,10 @@ class CDataExchange {
  private:
   template <typename Value>
   void ExchangeNumber(int id, Value& value, const char* fault_message);
+
+  // Reads the control's wide text through the conversion, and writes the value in the code page.
+  void ConvertedText(int id, std::optional<std::string>& value,
+                     std::optional<std::string> (*from_wide)(std::wstring_view));
 
   bool IsReading() const { return direction_ == Direction::kFromControls; }
 

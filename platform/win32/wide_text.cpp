@@ -38,6 +38,15 @@ size_t CharacterLength(std::wstring_view text) {
   return is_pair ? 2 : 1;
 }
 
+bool HasLoneSurrogate(std::wstring_view text) {
+  for (; !text.empty(); text.remove_prefix(CharacterLength(text))) {
+    if (CharacterLength(text) == 1 && (IS_HIGH_SURROGATE(text[0]) || IS_LOW_SURROGATE(text[0]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::wstring ToWide(std::string_view text) {
@@ -83,4 +92,9 @@ std::string UrlToMultiByte(std::wstring_view url) {
     url.remove_prefix(character.size());
   }
   return bytes;
+}
+
+std::optional<std::string> UrlToMultiByteExactly(std::wstring_view url) {
+  if (HasLoneSurrogate(url)) return std::nullopt;
+  return UrlToMultiByte(url);
 }

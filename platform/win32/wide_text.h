@@ -17,3 +17,7 @@ std::optional<std::string> ToMultiByteExactly(std::wstring_view text);
 // For an address that is compared, shown or navigated to: a character that the code page lacks
 // becomes its UTF-8 bytes, each as "%XX", never a look-alike such as "/" for U+FF0F.
 std::string UrlToMultiByte(std::wstring_view url);
+
+// The same for an address that is to be kept, as a list entry is: nothing when the text holds a
+// lone surrogate, which has no UTF-8 form and would become U+FFFD, as another text may.
+std::optional<std::string> UrlToMultiByteExactly(std::wstring_view url);

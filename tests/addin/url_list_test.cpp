@@ -56,6 +56,7 @@ class CAddressDrawer {
   std::string Label() { return Pick({"a", "b", "ab", "a-b", "s", "com"}); }
 
   std::string Host() {
+    if (random_.RandomInt(0, 5) == 0) return Pick({"[::1]", "[2001:db8::1]"});
     std::string host = Label();
     for (int labels = random_.RandomInt(0, 2); labels > 0; --labels) host += "." + Label();
     return host;
@@ -120,4 +121,32 @@ TEST_CASE("A whitelisted host lets no other host through; the blacklist matches 
     const bool starts = ToLower(plain_address.Text()).starts_with(ToLower(plain_entry.Text()));
     CHECK(Saved("BlackList", CUrlList::Reach::kPrefix, typed).Matches(url) == starts);
   });
+}
+
+TEST_CASE("A whitelisted IPv6 literal covers its host with any port, and no other host") {
+  const struct {
+    std::string entry, url;
+    bool covered;
+  } cases[] = {
+      {"http://[2001:db8::1]", "http://[2001:db8::1]:8080/", true},
+      {"http://[2001:db8::1]", "http://[2001:DB8::1]/page", true},
+      {"http://[::1]", "http://[::1]:80/page", true},
+      {"http://[::1]", "http://me:pw@[::1]:80/", true},
+      {"http://[fe80::1%25eth0]", "http://[fe80::1%25eth0]:8080/", true},
+      {"http://[::1]:80", "http://[::1]:80/page", true},
+      {"http://[::1]", "http://[::1]0/", false},
+      {"http://[::1]", "http://[::1].evil.example/", false},
+      {"http://[::1]", "http://[::1]:80@evil.example/", false},
+      {"http://[::1]", "https://[::1]:443/", false},
+      {"http://[2001:db8::1]", "http://[2001:db8::10]:80/", false},
+      {"http://[::1]:80", "http://[::1]:8080/", false},
+      // An unclosed literal is not a whole host yet, so what follows it is no port.
+      {"http://[", "http://[::1]/", false},
+      {"http://[::1", "http://[::1]:80/", false},
+  };
+  for (const auto& [entry, url, covered] : cases) {
+    CAPTURE(entry);
+    CAPTURE(url);
+    CHECK(Saved("WhiteList", CUrlList::Reach::kWholeHost, entry).Matches(url) == covered);
+  }
 }

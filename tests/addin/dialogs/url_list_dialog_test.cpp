@@ -41,9 +41,13 @@ struct CEitherListTest : CInstalledFilter {
   CListUnderTest list{};
 };
 
-void Add(const CShownDialog& dialog, const std::string& url) {
+template <typename Text>
+void Add(const CShownDialog& dialog, const Text& url) {
   dialog.Type(IDC_URL, url).Click(IDC_ADD_URL);
 }
+
+constexpr char kIncompleteCharacter[] =
+    "The URL holds an incomplete character, which cannot be stored. Please type it again.";
 
 }  // namespace
 
@@ -128,6 +132,52 @@ TEST_CASE_FIXTURE(CEitherListTest, "An address that the other list covers is ref
     dialog.Click(IDOK);
   });
   CHECK(ReadListSection(list.section).size() == 3);
+}
+
+TEST_CASE_FIXTURE(CEitherListTest,
+                  "An entry beyond the code page is kept as the browser gives it") {
+  CFilteredWindow window(web);
+  list.Edit(window, [&](CUser& user, const CShownDialog& dialog) {
+    Add(dialog, std::wstring(L"\u0161.example/\u20ac\u0101"));
+    for (const std::wstring url : {L"a.example/\xD800", L"b.example/\xDFFF"}) {  // Lone halves.
+      Add(dialog, url);
+      CHECK(user.Acknowledge().text == kIncompleteCharacter);
+      CHECK(dialog.FocusedControl() == IDC_URL);
+    }
+    CHECK(dialog.Items(list.list_box).size() == 4);
+    dialog.Click(IDOK);
+  });
+  // In the code page, "\u0161" is 0x9A and "\u20ac" 0x80.
+  CHECK(ReadListSection(list.section) == CStringList{"http://\x9A.example/\x80%c4%81",
+                                                     "http://o.example", "http://n.example",
+                                                     "http://m.example"});
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A list entry beyond the code page names that address alone") {
+  const std::string kCyrillicUrl =
+      "http://casino.\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80/";
+  const std::string kMacronUrl = "http://casin\xC5\x8D.example/";
+  web.Add(kCyrillicUrl, kGardenWords);
+  web.Add(kMacronUrl, kCasinoWords);
+  {
+    CFilteredWindow window(web);
+    const auto add = [&](const CListUnderTest& list, const std::wstring& url) {
+      list.Edit(window, [&](CUser&, const CShownDialog& dialog) {
+        Add(dialog, url);
+        dialog.Click(IDOK);
+      });
+    };
+    add(kBlacklist, L"http://casino.\u043f\u0440\u0438\u043c\u0435\u0440");
+    add(kWhitelist, L"http://casin\u014d.example");
+  }
+  CHECK(ReadListSection("BlackList") ==
+        CStringList{"http://casino.%d0%bf%d1%80%d0%b8%d0%bc%d0%b5%d1%80"});
+  CHECK(ReadListSection("WhiteList") == CStringList{"http://casin%c5%8d.example"});
+  // A new window loads the lists from the file.
+  CFilteredWindow window(web);
+  CHECK(window.See(kCyrillicUrl) == "Blacklist 100%");
+  CHECK(window.See(kMacronUrl) == "allowed");
+  CHECK(window.See(kCasinoUrl) == "Gambling 93%");
 }
 
 TEST_CASE_FIXTURE(CEitherListTest, "A list that cannot be written stays as it was") {
