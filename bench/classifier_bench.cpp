@@ -157,6 +157,30 @@ double HierarchyGrowth() {
   return TimeRatio([&] { many.Load(); }, [&] { few.Load(); });
 }
 
+// A root that blocks the page "word", over sub-categories without words, which cannot score it.
+std::vector<CSampleCategory> BlockerOver(int count) {
+  const auto name = [](int index) { return "Category " + NthWord(index); };
+  std::vector<CSampleCategory> categories{{name(0),
+                                           {1023, 1023},
+                                           {CWordCounts("word", {200, 800})},
+                                           {.min_vars = 1, .double_count_ratio = 1e9}}};
+  for (int i = 1; i <= count; ++i) categories.push_back({.name = name(i), .parent_name = name(0)});
+  return categories;
+}
+
+double SubCategoryVerdictGrowth() {
+  CWorkload many(BlockerOver(8'000));
+  CWorkload few(BlockerOver(800));
+  many.Load();
+  few.Load();
+  const CPageDocument page = PageOf("word");
+  if (many.classifier.ClassifyPage(page).allowed) std::abort();
+  const auto classify = [&](const CWorkload& work) {
+    benchmark::DoNotOptimize(work.classifier.ClassifyPage(page));
+  };
+  return TimeRatio([&] { classify(many); }, [&] { classify(few); });
+}
+
 size_t HeapInUse() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
 
 double HeapPerWord() {
@@ -175,6 +199,8 @@ const CFigure kFigures[] = {
     {"LoadModels of 8 x 50,000 words / filling reserved unordered_maps", 2, LoadCost},
     {"Heap bytes per loaded word", 100, HeapPerWord},
     {"LoadModels of 40,000 sub-categories / of 4,000", 15, HierarchyGrowth},
+    {"Verdict with a blocking root over 8,000 sub-categories / over 800", 15,
+     SubCategoryVerdictGrowth},
 };
 
 }  // namespace

@@ -100,5 +100,7 @@ void CContentClassifier::Enrol(const CCategoryModel& category) {
   CBayesNetModel& network = networks_.AddNewModel();
   network.SetInfo({.name = category.Name(), .data_folder = DataFolder()});
   CCategoryModel::BuildNetwork(network);
+  CBayesNetModel*& first_of_name = networks_by_name_[network.GetName()];
+  if (!first_of_name) first_of_name = &network;
   names_.push_back(category.Name());
 }

@@ -19,6 +19,11 @@ CCategoryModel* CContentClassifier::FindCategory(std::string_view name) const {
   return found == categories_.end() ? nullptr : found->get();
 }
 
+CBayesNetModel* CContentClassifier::FindNetwork(std::string_view name) const {
+  CBayesNetModel* const* network = networks_by_name_.Find(name);
+  return network ? *network : nullptr;
+}
+
 CStringList CContentClassifier::EnabledCategoryNames() const {
   CStringList names;
   for (const auto& category : categories_) {
@@ -54,6 +59,7 @@ bool CContentClassifier::BuildHierarchy(std::span<CCategoryModel* const> sub_cat
 
 void CContentClassifier::Clear() {
   categories_.clear();
+  networks_by_name_.Clear();
   networks_.DeleteAll();
   names_.clear();
 }

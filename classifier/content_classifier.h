@@ -11,6 +11,7 @@
 #include "classifier/data_folder.h"
 #include "classifier/page_document.h"
 #include "classifier/verdict.h"
+#include "util/string_map.h"
 
 // Owns the categories and their network forms, and decides on a page. It takes no lock of its own.
 // Pointers to either are valid until the next load or Clear.
@@ -28,7 +29,9 @@ class CContentClassifier : public CDataFolderObject {
   // Roots and sub-categories alike; after LoadModels in the fixed category order.
   const CategoryList& Categories() const { return categories_; }
   CCategoryModel* FindCategory(std::string_view name) const;
-  CBayesNetModel* FindNetwork(std::string_view name) const { return networks_.FindModel(name); }
+  // The first network of the name, in constant time: a page's check finds one for every category
+  // that it scores. A network is found by the name that it was loaded with.
+  CBayesNetModel* FindNetwork(std::string_view name) const;
 
   // In the order in which they were read.
   const CStringList& CategoryNames() const { return names_; }
@@ -73,6 +76,7 @@ class CContentClassifier : public CDataFolderObject {
   void Enrol(const CCategoryModel& category);
 
   CModelList networks_;
+  COrderedMap<CBayesNetModel*> networks_by_name_;
   CategoryList categories_;
   CStringList names_;
 };
