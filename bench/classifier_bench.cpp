@@ -42,10 +42,12 @@ class CTextSource {
   std::vector<double> cumulative_;
 };
 
+std::string CategoryName(int index) { return "Category " + NthWord(index); }
+
 // No score is above these thresholds, so every category is scored.
 CSampleCategory RandomCategory(int index, size_t word_count) {
   CMersenneTwister random(index);
-  CSampleCategory category{"Category " + NthWord(index),
+  CSampleCategory category{CategoryName(index),
                            {kTrainingPages, kTrainingPages},
                            {},
                            {.superbad_threshold = 1, .bad_threshold = 1}};
@@ -144,10 +146,9 @@ double LoadCost() {
 
 // A tree in which each category is a sub-category of one listed well before it.
 std::vector<CSampleCategory> SubCategories(int count) {
-  const auto name = [](int index) { return "Category " + NthWord(index); };
-  std::vector<CSampleCategory> categories{{.name = name(0)}};
+  std::vector<CSampleCategory> categories{{.name = CategoryName(0)}};
   for (int i = 1; i <= count; ++i)
-    categories.push_back({.name = name(i), .parent_name = name(i / 10)});
+    categories.push_back({.name = CategoryName(i), .parent_name = CategoryName(i / 10)});
   return categories;
 }
 
@@ -159,12 +160,12 @@ double HierarchyGrowth() {
 
 // A root that blocks the page "word", over sub-categories without words, which cannot score it.
 std::vector<CSampleCategory> BlockerOver(int count) {
-  const auto name = [](int index) { return "Category " + NthWord(index); };
-  std::vector<CSampleCategory> categories{{name(0),
+  std::vector<CSampleCategory> categories{{CategoryName(0),
                                            {1023, 1023},
                                            {CWordCounts("word", {200, 800})},
                                            {.min_vars = 1, .double_count_ratio = 1e9}}};
-  for (int i = 1; i <= count; ++i) categories.push_back({.name = name(i), .parent_name = name(0)});
+  for (int i = 1; i <= count; ++i)
+    categories.push_back({.name = CategoryName(i), .parent_name = CategoryName(0)});
   return categories;
 }
 
@@ -179,6 +180,20 @@ double SubCategoryVerdictGrowth() {
     benchmark::DoNotOptimize(work.classifier.ClassifyPage(page));
   };
   return TimeRatio([&] { classify(many); }, [&] { classify(few); });
+}
+
+// Each category the sub-category of the one listed before it.
+std::vector<CSampleCategory> ChainOf(int count) {
+  std::vector<CSampleCategory> categories{{.name = CategoryName(0)}};
+  for (int i = 1; i < count; ++i)
+    categories.push_back({.name = CategoryName(i), .parent_name = CategoryName(i - 1)});
+  return categories;
+}
+
+double ChainGrowth() {
+  CWorkload deep(ChainOf(8'000));
+  CWorkload shallow(ChainOf(800));
+  return TimeRatio([&] { deep.Load(); }, [&] { shallow.Load(); });
 }
 
 size_t HeapInUse() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
@@ -201,6 +216,7 @@ const CFigure kFigures[] = {
     {"LoadModels of 40,000 sub-categories / of 4,000", 15, HierarchyGrowth},
     {"Verdict with a blocking root over 8,000 sub-categories / over 800", 15,
      SubCategoryVerdictGrowth},
+    {"LoadModels of a chain of 8,000 nested categories / of 800", 15, ChainGrowth},
 };
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST_CASE("The verdict follows the thresholds, the order and the hierarchy") {
       {{Scoring("A", 0.8), Scoring("Tobacco", 0.9)}, "blocked Tobacco 90"},
       {{Under("A", "A1", 0.97), Scoring("A", 0.8)}, "blocked A1 97"},
       {{Scoring("A", 0.8), Under("A", "A1", 0.9), Under("A1", "A2", 0.78)}, "blocked A2 78"},
+      {{Under("A1", "A2", 0.78), Under("A", "A1", 0.9), Scoring("A", 0.8)}, "blocked A2 78"},
       {{Scoring("A", 0.8), Under("A", "A1", 0.7)}, "blocked A 80"},
       {{Scoring("A", 0.7), Under("A", "A1", 0.99)}, "allowed A 70"},
       {{Under("Missing", "A1", 0.99)}, "allowed  0"},
@@ -88,6 +89,7 @@ TEST_CASE("Parent names that form a cycle are cut") {
                                       Scoring("Root", 0.8)});
   CHECK(classifier.Ancestors("Leaf") == CStringList{"A", "B"});
   CHECK(classifier.Ancestors("Self").empty());
+  CHECK(classifier.FindCategory("Self")->SubCategories().empty());
   CHECK(classifier.VerdictText() == "blocked Root 80");
 
   const CCategoryModel* in_cycle[] = {classifier.FindCategory("B")};
