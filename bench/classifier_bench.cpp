@@ -196,6 +196,19 @@ double ChainGrowth() {
   return TimeRatio([&] { deep.Load(); }, [&] { shallow.Load(); });
 }
 
+double AncestorGrowth() {
+  CWorkload deep(ChainOf(8'000));
+  CWorkload shallow(ChainOf(800));
+  deep.Load();
+  shallow.Load();
+  const auto add_ancestors = [](const CWorkload& work) {
+    CStringList names;
+    work.classifier.AddAncestorNames(work.categories.back().name, names);
+    if (names.size() + 1 != work.categories.size()) std::abort();
+  };
+  return TimeRatio([&] { add_ancestors(deep); }, [&] { add_ancestors(shallow); });
+}
+
 size_t HeapInUse() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
 
 double HeapPerWord() {
@@ -217,6 +230,7 @@ const CFigure kFigures[] = {
     {"Verdict with a blocking root over 8,000 sub-categories / over 800", 15,
      SubCategoryVerdictGrowth},
     {"LoadModels of a chain of 8,000 nested categories / of 800", 15, ChainGrowth},
+    {"AddAncestorNames at the foot of a chain of 8,000 / of 800", 15, AncestorGrowth},
 };
 
 }  // namespace

@@ -28,9 +28,9 @@ class CContentClassifier : public CDataFolderObject {
 
   // Roots and sub-categories alike; after LoadModels in the fixed category order.
   const CategoryList& Categories() const { return categories_; }
+
+  // Each gives the first of the name, in constant time, by the name that it was loaded with.
   CCategoryModel* FindCategory(std::string_view name) const;
-  // The first network of the name, in constant time: a page's check finds one for every category
-  // that it scores. A network is found by the name that it was loaded with.
   CBayesNetModel* FindNetwork(std::string_view name) const;
 
   // In the order in which they were read.
@@ -73,12 +73,18 @@ class CContentClassifier : public CDataFolderObject {
   Choice ChooseAmong(std::span<const CCategoryModel* const> categories,
                      const CPageDocument& page) const;
   std::unique_ptr<CCategoryModel> NewCategory(std::string_view name) const;
-  void Enrol(const CCategoryModel& category);
+  void Enrol(CCategoryModel& category);
+
+  // The first category of a name, and the first network.
+  struct Named {
+    CCategoryModel* category = nullptr;
+    CBayesNetModel* network = nullptr;
+  };
 
   CModelList networks_;
-  COrderedMap<CBayesNetModel*> networks_by_name_;
   CategoryList categories_;
   CStringList names_;
+  COrderedMap<Named> by_name_;  // A page's check finds a network for every category that it scores.
 };
 
 // The process-wide classifier.

@@ -83,6 +83,19 @@ TEST_CASE("Categories stand in the fixed order, and only enabled ones are scored
   CHECK(classifier.VerdictText() == "blocked Tobacco 80");
 }
 
+TEST_CASE("Of two categories of one name, the first is found and takes the sub-categories") {
+  CLoadedClassifier classifier({Scoring("Other", 0.5), Scoring("Tobacco", 0.5, 0.8),
+                                Under("Tobacco", "Leaf", 0.99), Scoring("Tobacco", 0.5, 0.9)});
+  const CCategoryModel* first = classifier.Categories().front().get();
+  REQUIRE(first->Name() == "Tobacco");
+  CHECK(classifier.FindCategory("Tobacco") == first);
+  CHECK(first->Parameters().bad_threshold == 0.8);
+  CHECK(first->SubCategories().size() == 1);
+  CHECK(classifier.FindNetwork("Tobacco"));
+  classifier.Clear();
+  CHECK_FALSE(classifier.FindCategory("Tobacco"));
+}
+
 TEST_CASE("Parent names that form a cycle are cut") {
   const CLoadedClassifier classifier({Under("B", "A", 0.99), Under("A", "B", 0.99),
                                       Under("Self", "Self", 0.99), Under("A", "Leaf", 0.99),
