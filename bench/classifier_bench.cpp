@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bench/figure.h"
+#include "classifier/blocking_test_counters.h"
 #include "tests/classifier/sample_models.h"
 #include "tests/support/temp_folder.h"
 #include "util/mersenne_twister.h"
@@ -209,6 +210,24 @@ double AncestorGrowth() {
   return TimeRatio([&] { add_ancestors(deep); }, [&] { add_ancestors(shallow); });
 }
 
+// Each category blocks one page, misses one and over-blocks one.
+CBlockingTestCounters TestOfCategories(int count) {
+  CBlockingTestCounters counters;
+  for (int i = 0; i < count; ++i) {
+    counters.CountBlocked(CategoryName(i));
+    counters.CountMissed(CategoryName(i));
+    counters.CountOverblocked(CategoryName(i));
+  }
+  return counters;
+}
+
+double TestReportGrowth() {
+  const CBlockingTestCounters many = TestOfCategories(8'000);
+  const CBlockingTestCounters few = TestOfCategories(800);
+  return TimeRatio([&] { benchmark::DoNotOptimize(many.Report()); },
+                   [&] { benchmark::DoNotOptimize(few.Report()); });
+}
+
 size_t HeapInUse() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
 
 double HeapPerWord() {
@@ -231,6 +250,7 @@ const CFigure kFigures[] = {
      SubCategoryVerdictGrowth},
     {"LoadModels of a chain of 8,000 nested categories / of 800", 15, ChainGrowth},
     {"AddAncestorNames at the foot of a chain of 8,000 / of 800", 15, AncestorGrowth},
+    {"Report of a blocking test in which 8,000 categories blocked / 800", 15, TestReportGrowth},
 };
 
 }  // namespace
