@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bench/figure.h"
+#include "classifier/blocking_test_counters.h"
 #include "tests/classifier/sample_models.h"
 #include "tests/support/temp_folder.h"
 #include "util/mersenne_twister.h"
@@ -42,10 +43,12 @@ class CTextSource {
   std::vector<double> cumulative_;
 };
 
+std::string CategoryName(int index) { return "Category " + NthWord(index); }
+
 // No score is above these thresholds, so every category is scored.
 CSampleCategory RandomCategory(int index, size_t word_count) {
   CMersenneTwister random(index);
-  CSampleCategory category{"Category " + NthWord(index),
+  CSampleCategory category{CategoryName(index),
                            {kTrainingPages, kTrainingPages},
                            {},
                            {.superbad_threshold = 1, .bad_threshold = 1}};
@@ -144,10 +147,9 @@ double LoadCost() {
 
 // A tree in which each category is a sub-category of one listed well before it.
 std::vector<CSampleCategory> SubCategories(int count) {
-  const auto name = [](int index) { return "Category " + NthWord(index); };
-  std::vector<CSampleCategory> categories{{.name = name(0)}};
+  std::vector<CSampleCategory> categories{{.name = CategoryName(0)}};
   for (int i = 1; i <= count; ++i)
-    categories.push_back({.name = name(i), .parent_name = name(i / 10)});
+    categories.push_back({.name = CategoryName(i), .parent_name = CategoryName(i / 10)});
   return categories;
 }
 
@@ -155,6 +157,75 @@ double HierarchyGrowth() {
   CWorkload many(SubCategories(40'000));
   CWorkload few(SubCategories(4'000));
   return TimeRatio([&] { many.Load(); }, [&] { few.Load(); });
+}
+
+// A root that blocks the page "word", over sub-categories without words, which cannot score it.
+std::vector<CSampleCategory> BlockerOver(int count) {
+  std::vector<CSampleCategory> categories{{CategoryName(0),
+                                           {1023, 1023},
+                                           {CWordCounts("word", {200, 800})},
+                                           {.min_vars = 1, .double_count_ratio = 1e9}}};
+  for (int i = 1; i <= count; ++i)
+    categories.push_back({.name = CategoryName(i), .parent_name = CategoryName(0)});
+  return categories;
+}
+
+double SubCategoryVerdictGrowth() {
+  CWorkload many(BlockerOver(8'000));
+  CWorkload few(BlockerOver(800));
+  many.Load();
+  few.Load();
+  const CPageDocument page = PageOf("word");
+  if (many.classifier.ClassifyPage(page).allowed) std::abort();
+  const auto classify = [&](const CWorkload& work) {
+    benchmark::DoNotOptimize(work.classifier.ClassifyPage(page));
+  };
+  return TimeRatio([&] { classify(many); }, [&] { classify(few); });
+}
+
+// Each category the sub-category of the one listed before it.
+std::vector<CSampleCategory> ChainOf(int count) {
+  std::vector<CSampleCategory> categories{{.name = CategoryName(0)}};
+  for (int i = 1; i < count; ++i)
+    categories.push_back({.name = CategoryName(i), .parent_name = CategoryName(i - 1)});
+  return categories;
+}
+
+double ChainGrowth() {
+  CWorkload deep(ChainOf(8'000));
+  CWorkload shallow(ChainOf(800));
+  return TimeRatio([&] { deep.Load(); }, [&] { shallow.Load(); });
+}
+
+double AncestorGrowth() {
+  CWorkload deep(ChainOf(8'000));
+  CWorkload shallow(ChainOf(800));
+  deep.Load();
+  shallow.Load();
+  const auto add_ancestors = [](const CWorkload& work) {
+    CStringList names;
+    work.classifier.AddAncestorNames(work.categories.back().name, names);
+    if (names.size() + 1 != work.categories.size()) std::abort();
+  };
+  return TimeRatio([&] { add_ancestors(deep); }, [&] { add_ancestors(shallow); });
+}
+
+// Each category blocks one page, misses one and over-blocks one.
+CBlockingTestCounters TestOfCategories(int count) {
+  CBlockingTestCounters counters;
+  for (int i = 0; i < count; ++i) {
+    counters.CountBlocked(CategoryName(i));
+    counters.CountMissed(CategoryName(i));
+    counters.CountOverblocked(CategoryName(i));
+  }
+  return counters;
+}
+
+double TestReportGrowth() {
+  const CBlockingTestCounters many = TestOfCategories(8'000);
+  const CBlockingTestCounters few = TestOfCategories(800);
+  return TimeRatio([&] { benchmark::DoNotOptimize(many.Report()); },
+                   [&] { benchmark::DoNotOptimize(few.Report()); });
 }
 
 size_t HeapInUse() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
@@ -175,6 +246,11 @@ const CFigure kFigures[] = {
     {"LoadModels of 8 x 50,000 words / filling reserved unordered_maps", 2, LoadCost},
     {"Heap bytes per loaded word", 100, HeapPerWord},
     {"LoadModels of 40,000 sub-categories / of 4,000", 15, HierarchyGrowth},
+    {"Verdict with a blocking root over 8,000 sub-categories / over 800", 15,
+     SubCategoryVerdictGrowth},
+    {"LoadModels of a chain of 8,000 nested categories / of 800", 15, ChainGrowth},
+    {"AddAncestorNames at the foot of a chain of 8,000 / of 800", 15, AncestorGrowth},
+    {"Report of a blocking test in which 8,000 categories blocked / 800", 15, TestReportGrowth},
 };
 
 }  // namespace

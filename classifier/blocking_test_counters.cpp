@@ -1,8 +1,8 @@
 #include "classifier/blocking_test_counters.h"
 
 #include <algorithm>
+#include <unordered_set>
 
-#include "util/lists.h"
 #include "util/number_text.h"
 
 namespace {
@@ -25,7 +25,8 @@ uint32_t BucketOf(const std::string& name) {
 // Reports name the categories by hash bucket, and within a bucket the newest first.
 CStringList NamesInReportOrder(const CStringIntMap& counts) {
   CStringList names;
-  for (const auto& [name, count] : counts) names.insert(names.begin(), name);
+  for (const auto& [name, count] : counts) names.push_back(name);
+  std::ranges::reverse(names);
   std::ranges::stable_sort(names, {}, BucketOf);
   return names;
 }
@@ -74,9 +75,10 @@ double CBlockingTestCounters::OverblockingRate(std::string_view category) const 
 
 CStringList CBlockingTestCounters::CategoryNames() const {
   CStringList names;
+  std::unordered_set<std::string> listed;
   for (const CStringIntMap* counts : {&missed_, &blocked_, &overblocked_}) {
     for (std::string& name : NamesInReportOrder(*counts)) {
-      if (!Contains(names, name)) names.push_back(std::move(name));
+      if (listed.insert(name).second) names.push_back(std::move(name));
     }
   }
   return names;

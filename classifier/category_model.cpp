@@ -35,12 +35,21 @@ void CCategoryModel::LogParameters(int level) const {
 }
 
 bool CCategoryModel::AddSubCategory(CCategoryModel& child) {
-  for (const CCategoryModel* ancestor = this; ancestor; ancestor = ancestor->parent_) {
-    if (ancestor == &child) return false;
-  }
+  if (IsWithin(child)) return false;
   child.parent_ = this;
   InsertByCategoryOrder(sub_categories_, &child);
   return true;
+}
+
+bool CCategoryModel::IsWithin(const CCategoryModel& category) const {
+  // Only itself lies within a category without sub-categories. So a file that lists each parent
+  // before its children loads without walking up at all, and one that lists them the other way
+  // round walks one step for each.
+  if (category.sub_categories_.empty()) return this == &category;
+  for (const CCategoryModel* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+    if (ancestor == &category) return true;
+  }
+  return false;
 }
 
 void CCategoryModel::AddDocument(std::string_view url, std::span<const std::string> words,

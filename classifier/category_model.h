@@ -145,6 +145,9 @@ class CCategoryModel : public CDataFolderObject {
     WordMap words;
   };
 
+  // Whether this is the category or one of its sub-categories, at any depth.
+  bool IsWithin(const CCategoryModel& category) const;
+
   // The probabilities that a page of this side holds the word, and that it lacks it.
   std::pair<double, double> WordDistribution(const CWordCounts& word, PageClass side) const;
 

@@ -95,10 +95,13 @@ std::unique_ptr<CCategoryModel> CContentClassifier::NewCategory(std::string_view
   return category;
 }
 
-// Gives a category that has been read its network form and its place in the list of names.
-void CContentClassifier::Enrol(const CCategoryModel& category) {
+// Gives a category that has been read its network form and its place in the list of names. The
+// first category of a name is the one found by it, and stays the first in the category list too:
+// all of one name share one place in the fixed order.
+void CContentClassifier::Enrol(CCategoryModel& category) {
   CBayesNetModel& network = networks_.AddNewModel();
   network.SetInfo({.name = category.Name(), .data_folder = DataFolder()});
   CCategoryModel::BuildNetwork(network);
+  if (Named& named = by_name_[category.Name()]; !named.category) named = {&category, &network};
   names_.push_back(category.Name());
 }

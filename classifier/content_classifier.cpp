@@ -1,8 +1,8 @@
 #include "classifier/content_classifier.h"
 
-#include <algorithm>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "util/lists.h"
 
@@ -15,8 +15,13 @@ CContentClassifier g_ContentClassifier;
 CContentClassifier& GetContentClassifier() { return g_ContentClassifier; }
 
 CCategoryModel* CContentClassifier::FindCategory(std::string_view name) const {
-  const auto found = std::ranges::find(categories_, name, &CCategoryModel::Name);
-  return found == categories_.end() ? nullptr : found->get();
+  const Named* named = by_name_.Find(name);
+  return named ? named->category : nullptr;
+}
+
+CBayesNetModel* CContentClassifier::FindNetwork(std::string_view name) const {
+  const Named* named = by_name_.Find(name);
+  return named ? named->network : nullptr;
 }
 
 CStringList CContentClassifier::EnabledCategoryNames() const {
@@ -28,31 +33,29 @@ CStringList CContentClassifier::EnabledCategoryNames() const {
 }
 
 void CContentClassifier::AddAncestorNames(std::string_view name, CStringList& names) const {
-  std::vector<std::string_view> line{name};
-  while (const CCategoryModel* category = FindCategory(line.back())) {
+  // A line of parent names that comes round again ends before it repeats one.
+  std::unordered_set<std::string_view> seen{name};
+  CStringList line;
+  for (const CCategoryModel* category = FindCategory(name); category;
+       category = FindCategory(line.back())) {
     const std::string& parent = category->ParentName();
-    if (parent.empty() || Contains(line, parent)) break;
-    line.emplace_back(parent);
+    if (parent.empty() || !seen.insert(parent).second) break;
+    line.push_back(parent);
   }
-  AppendStringList({line.begin() + 1, line.end()}, names);
+  AppendStringList(std::move(line), names);
 }
 
 bool CContentClassifier::BuildHierarchy(std::span<CCategoryModel* const> sub_categories) const {
-  // A file may hold tens of thousands of sub-categories. The first of a name is the one that
-  // FindCategory would give.
-  std::unordered_map<std::string_view, CCategoryModel*> by_name;
-  by_name.reserve(categories_.size());
-  for (const auto& category : categories_) by_name.try_emplace(category->Name(), category.get());
-
   bool all_placed = true;
   for (CCategoryModel* category : sub_categories) {
-    const auto parent = by_name.find(category->ParentName());
-    if (parent == by_name.end() || !parent->second->AddSubCategory(*category)) all_placed = false;
+    CCategoryModel* parent = FindCategory(category->ParentName());
+    if (!parent || !parent->AddSubCategory(*category)) all_placed = false;
   }
   return all_placed;
 }
 
 void CContentClassifier::Clear() {
+  by_name_.Clear();
   categories_.clear();
   networks_.DeleteAll();
   names_.clear();

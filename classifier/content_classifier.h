@@ -11,6 +11,7 @@
 #include "classifier/data_folder.h"
 #include "classifier/page_document.h"
 #include "classifier/verdict.h"
+#include "util/string_map.h"
 
 // Owns the categories and their network forms, and decides on a page. It takes no lock of its own.
 // Pointers to either are valid until the next load or Clear.
@@ -27,8 +28,10 @@ class CContentClassifier : public CDataFolderObject {
 
   // Roots and sub-categories alike; after LoadModels in the fixed category order.
   const CategoryList& Categories() const { return categories_; }
+
+  // Each gives the first of the name, in constant time, by the name that it was loaded with.
   CCategoryModel* FindCategory(std::string_view name) const;
-  CBayesNetModel* FindNetwork(std::string_view name) const { return networks_.FindModel(name); }
+  CBayesNetModel* FindNetwork(std::string_view name) const;
 
   // In the order in which they were read.
   const CStringList& CategoryNames() const { return names_; }
@@ -70,11 +73,18 @@ class CContentClassifier : public CDataFolderObject {
   Choice ChooseAmong(std::span<const CCategoryModel* const> categories,
                      const CPageDocument& page) const;
   std::unique_ptr<CCategoryModel> NewCategory(std::string_view name) const;
-  void Enrol(const CCategoryModel& category);
+  void Enrol(CCategoryModel& category);
+
+  // The first category of a name, and the first network.
+  struct Named {
+    CCategoryModel* category = nullptr;
+    CBayesNetModel* network = nullptr;
+  };
 
   CModelList networks_;
   CategoryList categories_;
   CStringList names_;
+  COrderedMap<Named> by_name_;  // A page's check finds a network for every category that it scores.
 };
 
 // The process-wide classifier.

@@ -56,6 +56,7 @@ TEST_CASE("The verdict follows the thresholds, the order and the hierarchy") {
       {{Scoring("A", 0.8), Scoring("Tobacco", 0.9)}, "blocked Tobacco 90"},
       {{Under("A", "A1", 0.97), Scoring("A", 0.8)}, "blocked A1 97"},
       {{Scoring("A", 0.8), Under("A", "A1", 0.9), Under("A1", "A2", 0.78)}, "blocked A2 78"},
+      {{Under("A1", "A2", 0.78), Under("A", "A1", 0.9), Scoring("A", 0.8)}, "blocked A2 78"},
       {{Scoring("A", 0.8), Under("A", "A1", 0.7)}, "blocked A 80"},
       {{Scoring("A", 0.7), Under("A", "A1", 0.99)}, "allowed A 70"},
       {{Under("Missing", "A1", 0.99)}, "allowed  0"},
@@ -82,12 +83,26 @@ TEST_CASE("Categories stand in the fixed order, and only enabled ones are scored
   CHECK(classifier.VerdictText() == "blocked Tobacco 80");
 }
 
+TEST_CASE("Of two categories of one name, the first is found and takes the sub-categories") {
+  CLoadedClassifier classifier({Scoring("Other", 0.5), Scoring("Tobacco", 0.5, 0.8),
+                                Under("Tobacco", "Leaf", 0.99), Scoring("Tobacco", 0.5, 0.9)});
+  const CCategoryModel* first = classifier.Categories().front().get();
+  REQUIRE(first->Name() == "Tobacco");
+  CHECK(classifier.FindCategory("Tobacco") == first);
+  CHECK(first->Parameters().bad_threshold == 0.8);
+  CHECK(first->SubCategories().size() == 1);
+  CHECK(classifier.FindNetwork("Tobacco"));
+  classifier.Clear();
+  CHECK_FALSE(classifier.FindCategory("Tobacco"));
+}
+
 TEST_CASE("Parent names that form a cycle are cut") {
   const CLoadedClassifier classifier({Under("B", "A", 0.99), Under("A", "B", 0.99),
                                       Under("Self", "Self", 0.99), Under("A", "Leaf", 0.99),
                                       Scoring("Root", 0.8)});
   CHECK(classifier.Ancestors("Leaf") == CStringList{"A", "B"});
   CHECK(classifier.Ancestors("Self").empty());
+  CHECK(classifier.FindCategory("Self")->SubCategories().empty());
   CHECK(classifier.VerdictText() == "blocked Root 80");
 
   const CCategoryModel* in_cycle[] = {classifier.FindCategory("B")};
