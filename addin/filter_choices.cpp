@@ -1,8 +1,10 @@
 #include "addin/filter_choices.h"
 
+#include <string_view>
+#include <unordered_set>
+
 #include "addin/filter_state.h"
 #include "addin/settings_file.h"
-#include "util/lists.h"
 
 namespace {
 
@@ -43,9 +45,11 @@ SaveOutcome SaveChoices(CContentClassifier& classifier, const CFilterChoices& ch
   CSwitchWriter writer;
   writer.SetOption(kAllowOverrideSwitch, g_AllowOverride, choices.allow_override);
   writer.SetOption(kShowIntervalSwitch, g_ShowInterval, choices.show_interval);
+  const std::unordered_set<std::string_view> blocked(choices.blocked_categories.begin(),
+                                                     choices.blocked_categories.end());
   for (const std::string& name : classifier.CategoryNames()) {
     if (CCategoryModel* category = classifier.FindCategory(name)) {
-      writer.SetCategory(*category, Contains(choices.blocked_categories, name));
+      writer.SetCategory(*category, blocked.contains(name));
     }
   }
 
@@ -65,11 +69,12 @@ CStringList WithAncestors(const CContentClassifier& classifier,
                           std::span<const std::string> names) {
   const std::lock_guard lock(g_FilterLock);
   CStringList selection;
+  std::unordered_set<std::string> chosen;  // A file may hold tens of thousands of categories.
   for (const std::string& name : names) {
     CStringList lineage = {name};
     classifier.AddAncestorNames(name, lineage);
-    for (const std::string& member : lineage) {
-      if (!Contains(selection, member)) selection.push_back(member);
+    for (std::string& member : lineage) {
+      if (chosen.insert(member).second) selection.push_back(std::move(member));
     }
   }
   return selection;
