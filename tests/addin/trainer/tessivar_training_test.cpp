@@ -295,9 +295,19 @@ TEST_CASE_FIXTURE(CTraining, "Regenerating rebuilds the content file from the mo
         "The content file regeneration is completed.\n\n"
         "You may want to close and re-open the Internet Exploer.");
   CHECK(GetContentClassifier().ClassifyPage(PageOf(kLotteryWords)).category == "Lottery");
-  CHECK(GetContentClassifier().FindCategory("Lottery")->SubCategories().empty());
   CHECK(NewlyLoaded().CategoryNames().size() == 2);
   CHECK(NewlyLoaded().FindCategory("Lottery")->SubCategories().size() == 1);
+}
+
+TEST_CASE_FIXTURE(CTraining, "After a regeneration, pages get the verdicts of the content file") {
+  for (const char* name : {"Gambling", "Pornography", "Pornography-AsianPorn"}) {
+    WriteModelFile(name, kLotteryWords);
+  }
+  REQUIRE(MessageAfter(ID_REGENERATE).starts_with("The content file regeneration is completed."));
+  const CPageDocument page = PageOf(kLotteryWords);
+  CHECK(GetContentClassifier().ClassifyPage(page).category == "Pornography-AsianPorn");
+  CHECK(GetContentClassifier().ClassifyPage(page) == NewlyLoaded().ClassifyPage(page));
+  CHECK(GetContentClassifier().CategoryNames() == NewlyLoaded().CategoryNames());
 }
 
 TEST_CASE_FIXTURE(CTraining,
@@ -375,4 +385,24 @@ TEST_CASE_FIXTURE(CTraining, "Another window never meets a half-built classifier
     is_over = true;
   }
   CHECK(wrong_verdicts == 0);
+}
+
+TEST_CASE_FIXTURE(CTraining, "Addresses that share a cache file are each trained on their own page") {
+  const std::pair<std::string, std::string> kSharedFiles[] = {
+      {"http://video.example/watch?v=Xy7", "http://video.example/watch?v=xy7"},
+      {"http://shop.example/a/bc", "http://shop.example/ab/c"},
+      {"http://shop.example/item?id=12", "http://shop.example/item/id=12"},
+  };
+  for (const auto& [bad_url, good_url] : kSharedFiles) {
+    CAPTURE(good_url);
+    web.Add(bad_url, kLotteryWords);
+    web.Add(good_url, kGardenWords);
+    WriteList("Gambling-yes.txt", {bad_url});
+    WriteList("Gambling-no.txt", {good_url});
+    for (int run = 0; run < 2; ++run) {
+      band->Retrain("Gambling");
+      CHECK(Learned("lottery") == CPerClass<int>{0, 1});
+      CHECK(Learned("garden") == CPerClass<int>{1, 0});
+    }
+  }
 }
