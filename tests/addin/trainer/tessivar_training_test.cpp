@@ -406,3 +406,66 @@ TEST_CASE_FIXTURE(CTraining, "Addresses that share a cache file are each trained
     }
   }
 }
+
+TEST_CASE_FIXTURE(CTraining, "A command clicked while another runs starts nothing") {
+  web.Add(kSlowUrl, kLotteryWords, Progress::kStallsInteractive);
+  WriteList("Gambling-yes.txt", {kSlowUrl});
+  band->SetFetchTimeLimit(2s);
+  const CWhenIdle in_mid_run([&] { return window.Top().url == kSlowUrl; },
+                             [&] {
+                               Command(ID_RETRAIN);
+                               window.FinishStalledLoads();
+                             });
+  DriveDialogs([&] { Command(ID_RETRAIN); },
+               [](CUser& user) {
+                 user.Acknowledge();
+                 CHECK(user.Acknowledge().text ==
+                       "Re-train and test \"Gambling\" is still running.\n\n"
+                       "Please try again once it has completed.");
+                 CHECK(user.Acknowledge().text.starts_with("The testing has completed."));
+               });
+  CHECK(Learned("lottery") == CPerClass<int>{0, 1});
+  CHECK(Learned("garden") == CPerClass<int>{3, 0});
+  CPageDocument cached(kSlowUrl);
+  REQUIRE(cached.LoadFromFile(folder.PathOf("HTML")));
+  CHECK(cached.Texts() == CStringList{kLotteryWords});
+}
+
+TEST_CASE_FIXTURE(CTraining, "A fetch takes no page that another load has brought") {
+  web.Add(kSlowUrl, kLotteryWords, Progress::kStallsInteractive);
+  band->SetFetchTimeLimit(1s);
+  const CWhenIdle elsewhere([&] { return window.Top().url == kSlowUrl; },
+                            [&] { window.Navigate(good_urls[0]); });
+  CPageDocument page(kSlowUrl);
+  CHECK(!band->FetchPage(page, Tessivar::Fetch::kAnew));
+  CHECK(window.Top().url == good_urls[0]);
+  CHECK(!CPageDocument(kSlowUrl).LoadFromFile(folder.PathOf("HTML")));
+}
+
+TEST_CASE_FIXTURE(CTraining, "Hiding the band while a page is fetched ends the command unsaved") {
+  web.Add(kSlowUrl, kCasinoWords, Progress::kStallsInteractive);
+  WriteList("Gambling-yes.txt", {bad_urls[0], kSlowUrl});
+  band->SetFetchTimeLimit(2s);
+  const std::string content = folder.Read(kContentFile);
+  const CWhenIdle hiding([&] { return window.Top().url == kSlowUrl; },
+                         [&] {
+                           band->CloseDW(0);
+                           window.FinishStalledLoads();
+                         });
+  std::vector<std::string> messages;
+  DriveDialogs([&] { Command(ID_RETRAIN); },
+               [&](CUser& user) {
+                 user.Acknowledge();
+                 user.DismissAll([&](const CShownMessage& message) {
+                   messages.push_back(message.text);
+                 });
+               });
+  CHECK(JoinWithString(messages, "|") == "");
+  CPageDocument cached(kSlowUrl);
+  CHECK_FALSE(cached.LoadFromFile(folder.PathOf("HTML")));
+  CHECK(JoinWithString(cached.Texts(), " ") == "");
+  CHECK(folder.Read(kContentFile) == content);
+  CHECK(Trained(PageClass::kBad) == 10);
+  CHECK(folder.Read("ContentFiltering.log").find("hidden while it fetched " + kSlowUrl) !=
+        std::string::npos);
+}
