@@ -72,8 +72,8 @@ bool DispatchPendingMessages() {
 
 // The browser names a host alone with its closing slash.
 bool IsAddressOf(std::string_view shown, std::string_view asked) {
-  return shown == asked || (shown.size() == asked.size() + 1 && shown.starts_with(asked) &&
-                            shown.back() == '/');
+  return shown == asked ||
+         (shown.size() == asked.size() + 1 && shown.starts_with(asked) && shown.back() == '/');
 }
 
 }  // namespace

@@ -41,8 +41,10 @@ bool Reach(const CBrowserPage& browser, const std::string& url,
 [[noreturn]] void EndForHiddenBand(const std::string& url) {
   {
     const CLogOutputOverride outputs(kLogToFileOnly);
-    GetLogger().Printf(1, "The trainer band was hidden while it fetched %s: the command ends, and "
-                       "saves nothing.", url.c_str());
+    GetLogger().Printf(1,
+                       "The trainer band was hidden while it fetched %s: the command ends, and "
+                       "saves nothing.",
+                       url.c_str());
   }
   throw std::runtime_error("The trainer band is hidden.");
 }

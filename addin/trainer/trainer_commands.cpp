@@ -67,13 +67,14 @@ std::string CommandName(int command, const std::string& category) {
   }
 }
 
-const CMenuItems kTrainMenu = {ID_CATEGORIZE, 0,          ID_LOG_PAGE, ID_SAVE_PAGE, 0,
-                               ID_CONFIGURE,  0,          ID_RETRAIN,  0,            ID_REGENERATE};
+const CMenuItems kTrainMenu = {
+    ID_CATEGORIZE, 0, ID_LOG_PAGE, ID_SAVE_PAGE, 0, ID_CONFIGURE, 0, ID_RETRAIN, 0, ID_REGENERATE,
+};
 const CMenuItems kTestMenu = {ID_REMOVE_TEMP_FILES, 0, ID_TEST_CATEGORY, 0, ID_TEST_ALL};
 
-// The command that runs in the process, empty while none does. Guarded by g_FilterLock. A long
-// command dispatches the messages of every window of its thread, and the pages that it fetches
-// and the models that it saves must be its own.
+// The command that runs in the process, empty while none does; guarded by g_FilterLock. A long
+// command dispatches messages, so a band may be clicked again meanwhile, in its window or another;
+// and the commands of all windows share the categories and the page cache.
 std::string g_RunningCommand;
 
 std::string RunningCommand() {
@@ -86,8 +87,11 @@ class CCommandTurn {
  public:
   explicit CCommandTurn(std::string name) {
     const std::lock_guard lock(g_FilterLock);
-    if (g_RunningCommand.empty()) g_RunningCommand = std::move(name);
-    else running_ = g_RunningCommand;
+    if (!g_RunningCommand.empty()) {
+      running_ = g_RunningCommand;
+      return;
+    }
+    g_RunningCommand = std::move(name);
   }
   CCommandTurn(const CCommandTurn&) = delete;
   CCommandTurn& operator=(const CCommandTurn&) = delete;

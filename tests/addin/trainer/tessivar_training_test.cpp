@@ -387,7 +387,8 @@ TEST_CASE_FIXTURE(CTraining, "Another window never meets a half-built classifier
   CHECK(wrong_verdicts == 0);
 }
 
-TEST_CASE_FIXTURE(CTraining, "Addresses that share a cache file are each trained on their own page") {
+TEST_CASE_FIXTURE(CTraining,
+                  "Addresses that share a cache file are each trained on their own page") {
   const std::pair<std::string, std::string> kSharedFiles[] = {
       {"http://video.example/watch?v=Xy7", "http://video.example/watch?v=xy7"},
       {"http://shop.example/a/bc", "http://shop.example/ab/c"},
@@ -453,13 +454,12 @@ TEST_CASE_FIXTURE(CTraining, "Hiding the band while a page is fetched ends the c
                            window.FinishStalledLoads();
                          });
   std::vector<std::string> messages;
-  DriveDialogs([&] { Command(ID_RETRAIN); },
-               [&](CUser& user) {
-                 user.Acknowledge();
-                 user.DismissAll([&](const CShownMessage& message) {
-                   messages.push_back(message.text);
-                 });
-               });
+  DriveDialogs(
+      [&] { Command(ID_RETRAIN); },
+      [&](CUser& user) {
+        user.Acknowledge();
+        user.DismissAll([&](const CShownMessage& message) { messages.push_back(message.text); });
+      });
   CHECK(JoinWithString(messages, "|") == "");
   CPageDocument cached(kSlowUrl);
   CHECK_FALSE(cached.LoadFromFile(folder.PathOf("HTML")));
