@@ -1,7 +1,5 @@
 // Tessivar: the desk band that shows the trainer bar.
 
-#include <utility>
-
 #include "addin/resources/trainer_ids.h"
 #include "addin/tessivar.h"
 #include "platform/win32/wide_text.h"
@@ -66,7 +64,7 @@ STDMETHODIMP Tessivar::ShowDW(BOOL show) {
   return GuardComCall([&] {
     ShowWindow(bar_.Handle(), show ? SW_SHOW : SW_HIDE);
     show ? RegisterInstance() : UnregisterInstance();
-    if (!show && std::exchange(is_band_shown_, false)) ++band_hidings_;
+    if (!show && is_band_shown_) ++band_hidings_;
     is_band_shown_ = show;
     return S_OK;
   });
