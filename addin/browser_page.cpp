@@ -70,6 +70,12 @@ bool DispatchPendingMessages() {
   return true;
 }
 
+// The browser names a host alone with its closing slash.
+bool IsAddressOf(std::string_view shown, std::string_view asked) {
+  return shown == asked ||
+         (shown.size() == asked.size() + 1 && shown.starts_with(asked) && shown.back() == '/');
+}
+
 }  // namespace
 
 std::optional<std::string> CBrowserPage::GetLocationURL() const {
@@ -109,13 +115,23 @@ HRESULT CBrowserPage::ShowBlankPage() const {
 CBrowserPage::WaitResult CBrowserPage::NavigateAndWait(std::string_view url,
                                                        std::chrono::milliseconds time_limit) const {
   if (const HRESULT result = Navigate(url); FAILED(result)) return {.result = result};
+  // The new document comes once messages are dispatched.
+  const ComPtr<IUnknown> document_before = ShownDocument();
+  const auto shows_own_page = [&] {
+    const ComPtr<IUnknown> document = ShownDocument();
+    const std::optional<std::string> location = GetLocationURL();
+    return document && document.Get() != document_before.Get() && location &&
+           IsAddressOf(*location, url);
+  };
   const DWORD start = GetTickCount();
-  while (!AllFramesComplete(Frames::kAll)) {
-    if (GetTickCount() - start > time_limit.count()) return {.result = E_FAIL, .timed_out = true};
+  while (!shows_own_page() || !AllFramesComplete(Frames::kAll)) {
+    if (GetTickCount() - start > time_limit.count()) {
+      return {.result = E_FAIL, .timed_out = true, .shows_own_page = shows_own_page()};
+    }
     Sleep(kPollIntervalMs);
     if (!DispatchPendingMessages()) return {.result = E_ABORT};
   }
-  return {};
+  return {.shows_own_page = true};
 }
 
 bool CBrowserPage::IsBrowserLoaded(IWebBrowser2* browser, Frames frames) {

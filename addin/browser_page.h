@@ -36,6 +36,7 @@ class CBrowserPage {
   struct WaitResult {
     HRESULT result = S_OK;
     bool timed_out = false;
+    bool shows_own_page = false;  // The document that this navigation brought, whole or not.
   };
 
   explicit CBrowserPage(ComPtr<IWebBrowser2> browser) : browser_(std::move(browser)) {}
@@ -57,8 +58,12 @@ class CBrowserPage {
   // history. Only that navigation's failure counts.
   HRESULT ShowBlankPage() const;
 
-  // Dispatches the thread's messages until every frame is complete, so expect to be re-entered.
-  // Gives E_FAIL after the time limit, and E_ABORT when the thread is told to quit.
+  // Dispatches the thread's messages until every frame of the page that this navigation brings is
+  // complete, so expect to be re-entered. Another load that the browser completes meanwhile does
+  // not count: the page must be a document that the browser did not show before, at the address
+  // asked for (with the closing slash of an address that names its host alone). So a page that the
+  // server sends on to another address never counts. Gives E_FAIL after the time limit, and E_ABORT
+  // when the thread is told to quit.
   WaitResult NavigateAndWait(std::string_view url,
                              std::chrono::milliseconds time_limit = kPageTimeLimit) const;
 

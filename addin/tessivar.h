@@ -111,7 +111,9 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
 
   // Fills the page from the cache, or through the browser and into the cache, and decides it.
   // Nothing for one that failed to load or is let through unchecked. Dispatches messages, and
-  // throws std::runtime_error when the window closes meanwhile.
+  // throws std::runtime_error when the window closes meanwhile, or when the band is hidden before
+  // the page has been read: a hidden band is no peer, so the window's helper object blocks the page
+  // and writes its block page into it. That ends the command, which says so in the log.
   std::optional<CVerdict> FetchPage(CPageDocument& page, Fetch fetch);
   void SetFetchTimeLimit(std::chrono::milliseconds limit) { fetch_time_limit_ = limit; }
 
@@ -263,6 +265,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
 
   CTrainingFiles training_files_;
   std::chrono::milliseconds fetch_time_limit_ = kPageTimeLimit;
+  bool is_band_shown_ = false;
+  int band_hidings_ = 0;  // Tells a fetch that the band was hidden, if only for a while.
   CTrainerBar bar_;
   CTrainerBarContainer bar_container_{bar_};
 };

@@ -32,5 +32,6 @@ std::string TestGoodListPath(std::string_view folder);
 std::string TestingLogPath(std::string_view folder);
 std::string PageCacheFolder(std::string_view folder);
 
-// Addresses that differ only in characters that a file name cannot hold share one file.
+// Addresses that differ only in characters that a file name cannot hold share one file, and so do
+// those that differ only in case where file names ignore it.
 std::string PageFileName(std::string_view url, std::string_view cache_folder);

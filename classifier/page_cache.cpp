@@ -39,7 +39,7 @@ bool CPageDocument::LoadFromFile(std::string_view cache_folder) {
   if (!archive) return false;
 
   CPageDocument page(url_);
-  archive->ReadString();  // The address may be another one that shares the file.
+  const std::string stored_url(archive->ReadString());
   page.charset_ = archive->ReadString();
   for (size_t left = archive->ReadCount(); left > 0; --left) {
     const std::string_view key = archive->ReadString();
@@ -47,6 +47,8 @@ bool CPageDocument::LoadFromFile(std::string_view cache_folder) {
   }
   page.texts_ = ReadTexts(*archive);
   page.unique_texts_ = ReadTexts(*archive);
+  // Another address whose name is the same file's: a damaged file throws all the same.
+  if (stored_url != url_) return false;
   page.BuildTokenList();
   *this = std::move(page);
   return true;

@@ -56,7 +56,9 @@ class CPageDocument {
   bool IsNonCjkCharset() const;
 
   // The page cache. Both return false when the file cannot be opened or created, and throw
-  // CFileError for a later error or a damaged file.
+  // CFileError for a later error or a damaged file. Loading also gives false for a file that holds
+  // the page of another address, one that differs only in case or in the characters that a file
+  // name cannot hold.
 
   bool SaveToFile(std::string_view cache_folder) const;
   bool LoadFromFile(std::string_view cache_folder);  // A failure leaves the page empty.

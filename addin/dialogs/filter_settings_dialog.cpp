@@ -80,6 +80,7 @@ void CFilterSettingsDlg::OnEditBlacklist() { EditBlacklistDlg(Handle()).DoModal(
 
 void CFilterSettingsDlg::OnHelp() {
   Close(IDCANCEL);
+  if (browser_quit_.HasQuit()) return;
   CBrowserPage(browser_).Navigate(std::string(kMakerAddress) + "/usage.htm");
 }
 

@@ -5,6 +5,7 @@
 #include <exdisp.h>
 
 #include "addin/filter_choices.h"
+#include "addin/quit_watch.h"
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/list_controls.h"
@@ -36,5 +37,6 @@ class CFilterSettingsDlg : public CDialog {
 
   CContentClassifier& classifier_;
   ComPtr<IWebBrowser2> browser_;
+  CQuitWatch browser_quit_{browser_.Get()};  // The window may close behind the dialog.
   CFilterChoices choices_;
 };

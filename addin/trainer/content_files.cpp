@@ -46,9 +46,14 @@ bool RegenerateContentFile() {
   }
   return WriteOrComplain([&] {
     if (!rebuilt.SaveAllModels()) return false;
+    // The model files come in the folder's order and without their hierarchy: the content file, as
+    // the next start reads it, has both.
+    CContentClassifier saved;
+    saved.SetDataFolder(rebuilt.DataFolder());
+    if (!saved.LoadModels()) return false;
     // The model files' own switches are in the file; the administrator's are in force.
-    ApplyCategorySwitches(rebuilt);
-    std::swap(GetContentClassifier(), rebuilt);
+    ApplyCategorySwitches(saved);
+    std::swap(GetContentClassifier(), saved);
     return true;
   });
 }

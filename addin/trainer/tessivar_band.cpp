@@ -64,6 +64,8 @@ STDMETHODIMP Tessivar::ShowDW(BOOL show) {
   return GuardComCall([&] {
     ShowWindow(bar_.Handle(), show ? SW_SHOW : SW_HIDE);
     show ? RegisterInstance() : UnregisterInstance();
+    if (!show && is_band_shown_) ++band_hidings_;
+    is_band_shown_ = show;
     return S_OK;
   });
 }

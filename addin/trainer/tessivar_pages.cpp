@@ -26,13 +26,27 @@ bool SaveToCache(const CPageDocument& page, const std::string& data_folder) try 
   return false;
 }
 
-// False while the browser may still show the page before: it refused the address, or ran out of
-// time before anything had loaded. A page that is merely incomplete is taken as it is.
+// False while the browser may still show the page before, or shows one of another load: it refused
+// the address, or ran out of time before this page had loaded. A page that is merely incomplete is
+// taken as it is.
 bool Reach(const CBrowserPage& browser, const std::string& url,
            std::chrono::milliseconds time_limit) {
-  const auto [result, timed_out] = browser.NavigateAndWait(url, time_limit);
+  const auto [result, timed_out, shows_own_page] = browser.NavigateAndWait(url, time_limit);
   if (result == E_ABORT) throw std::runtime_error("The browser window is closing.");
+  if (!shows_own_page) return false;
   return timed_out ? browser.AllFramesLoaded(Frames::kTopOnly) : SUCCEEDED(result);
+}
+
+// What the window shows may be the helper object's block page, which must not be learned.
+[[noreturn]] void EndForHiddenBand(const std::string& url) {
+  {
+    const CLogOutputOverride outputs(kLogToFileOnly);
+    GetLogger().Printf(1,
+                       "The trainer band was hidden while it fetched %s: the command ends, and "
+                       "saves nothing.",
+                       url.c_str());
+  }
+  throw std::runtime_error("The trainer band is hidden.");
 }
 
 }  // namespace
@@ -79,7 +93,11 @@ std::optional<CVerdict> Tessivar::FetchPage(CPageDocument& page, Fetch fetch) {
 
 std::optional<CVerdict> Tessivar::FetchThroughBrowser(CPageDocument& page) {
   page.Reset();
-  if (!Reach(BrowserPage(), page.Url(), fetch_time_limit_)) return std::nullopt;
+  const int hidings = band_hidings_;
+  if (!is_band_shown_) EndForHiddenBand(page.Url());
+  const bool is_reached = Reach(BrowserPage(), page.Url(), fetch_time_limit_);
+  if (band_hidings_ != hidings) EndForHiddenBand(page.Url());
+  if (!is_reached) return std::nullopt;
 
   // A page that failed is cached empty, and so is not asked for again.
   const bool has_failed = HasNavigationError();

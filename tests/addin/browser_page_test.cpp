@@ -50,8 +50,8 @@ TEST_CASE_FIXTURE(CPageInWindow, "Waiting ends with the load, the time limit or 
   CHECK(page.NavigateAndWait("http://quick/").result == S_OK);
   CHECK(page.GetLocationURL() == "http://quick/");
 
-  const auto [result, timed_out] = page.NavigateAndWait("http://slow/", 150ms);
-  CHECK((result == E_FAIL && timed_out));
+  const auto [result, timed_out, shows_own_page] = page.NavigateAndWait("http://slow/", 150ms);
+  CHECK((result == E_FAIL && timed_out && shows_own_page));
 
   PostQuitMessage(7);
   CHECK(page.NavigateAndWait("http://slow/").result == E_ABORT);

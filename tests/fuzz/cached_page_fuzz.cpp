@@ -1,4 +1,5 @@
-// A cached page is either refused as damaged, or comes back the same after it is saved again.
+// A cached page is refused as damaged or as another address's, or comes back the same after it is
+// saved again.
 
 #include "classifier/archive.h"
 #include "classifier/page_document.h"
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) try {
   static const CTempFolder folder;
   folder.Write("page", AsText({data, size}));
   CPageDocument page("page");
-  Require(page.LoadFromFile(folder.Path()));
+  if (!page.LoadFromFile(folder.Path())) return 0;
 
   CPageDocument again("page");
   Require(page.SaveToFile(folder.Path()) && again.LoadFromFile(folder.Path()));

@@ -1,5 +1,6 @@
 #include "platform/whole_file.h"
 #include "tests/addin/dialogs/administrator.h"
+#include "tests/addin/meanwhile.h"
 #include "tests/support/read_only_file.h"
 #include "tests/support/test.h"
 
@@ -152,6 +153,18 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Help drops the changes and opens the maker'
   });
   CHECK(window.Navigations() == CStringList{"http://www.veltrane.example/usage.htm"});
   CHECK(ReadSwitch("ShowInterval"));
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "Help sends a window that has quit nowhere") {
+  CFilteredWindow window(web);
+  const auto dialog = [] { return FindWindowA(nullptr, kSettingsCaption); };
+  const CWhenIdle once_open(dialog, [&] {
+    window.Close();
+    PostMessageA(dialog(), WM_COMMAND, IDC_SHOW_HELP, 0);
+  });
+  window.RunToolsCommand("Veltrane Filter Settings");
+  CHECK(once_open.HasRun());
+  CHECK(window.NavigationsAfterClose() == 0);
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter, "The settings open on the first button, past the list") {

@@ -295,9 +295,19 @@ TEST_CASE_FIXTURE(CTraining, "Regenerating rebuilds the content file from the mo
         "The content file regeneration is completed.\n\n"
         "You may want to close and re-open the Internet Exploer.");
   CHECK(GetContentClassifier().ClassifyPage(PageOf(kLotteryWords)).category == "Lottery");
-  CHECK(GetContentClassifier().FindCategory("Lottery")->SubCategories().empty());
   CHECK(NewlyLoaded().CategoryNames().size() == 2);
   CHECK(NewlyLoaded().FindCategory("Lottery")->SubCategories().size() == 1);
+}
+
+TEST_CASE_FIXTURE(CTraining, "After a regeneration, pages get the verdicts of the content file") {
+  for (const char* name : {"Gambling", "Pornography", "Pornography-AsianPorn"}) {
+    WriteModelFile(name, kLotteryWords);
+  }
+  REQUIRE(MessageAfter(ID_REGENERATE).starts_with("The content file regeneration is completed."));
+  const CPageDocument page = PageOf(kLotteryWords);
+  CHECK(GetContentClassifier().ClassifyPage(page).category == "Pornography-AsianPorn");
+  CHECK(GetContentClassifier().ClassifyPage(page) == NewlyLoaded().ClassifyPage(page));
+  CHECK(GetContentClassifier().CategoryNames() == NewlyLoaded().CategoryNames());
 }
 
 TEST_CASE_FIXTURE(CTraining,
@@ -375,4 +385,87 @@ TEST_CASE_FIXTURE(CTraining, "Another window never meets a half-built classifier
     is_over = true;
   }
   CHECK(wrong_verdicts == 0);
+}
+
+TEST_CASE_FIXTURE(CTraining,
+                  "Addresses that share a cache file are each trained on their own page") {
+  const std::pair<std::string, std::string> kSharedFiles[] = {
+      {"http://video.example/watch?v=Xy7", "http://video.example/watch?v=xy7"},
+      {"http://shop.example/a/bc", "http://shop.example/ab/c"},
+      {"http://shop.example/item?id=12", "http://shop.example/item/id=12"},
+  };
+  for (const auto& [bad_url, good_url] : kSharedFiles) {
+    CAPTURE(good_url);
+    web.Add(bad_url, kLotteryWords);
+    web.Add(good_url, kGardenWords);
+    WriteList("Gambling-yes.txt", {bad_url});
+    WriteList("Gambling-no.txt", {good_url});
+    for (int run = 0; run < 2; ++run) {
+      band->Retrain("Gambling");
+      CHECK(Learned("lottery") == CPerClass<int>{0, 1});
+      CHECK(Learned("garden") == CPerClass<int>{1, 0});
+    }
+  }
+}
+
+TEST_CASE_FIXTURE(CTraining, "A command clicked while another runs starts nothing") {
+  web.Add(kSlowUrl, kLotteryWords, Progress::kStallsInteractive);
+  WriteList("Gambling-yes.txt", {kSlowUrl});
+  band->SetFetchTimeLimit(2s);
+  const CWhenIdle in_mid_run([&] { return window.Top().url == kSlowUrl; },
+                             [&] {
+                               Command(ID_RETRAIN);
+                               window.FinishStalledLoads();
+                             });
+  DriveDialogs([&] { Command(ID_RETRAIN); },
+               [](CUser& user) {
+                 user.Acknowledge();
+                 CHECK(user.Acknowledge().text ==
+                       "Re-train and test \"Gambling\" is still running.\n\n"
+                       "Please try again once it has completed.");
+                 CHECK(user.Acknowledge().text.starts_with("The testing has completed."));
+               });
+  CHECK(Learned("lottery") == CPerClass<int>{0, 1});
+  CHECK(Learned("garden") == CPerClass<int>{3, 0});
+  CPageDocument cached(kSlowUrl);
+  REQUIRE(cached.LoadFromFile(folder.PathOf("HTML")));
+  CHECK(cached.Texts() == CStringList{kLotteryWords});
+}
+
+TEST_CASE_FIXTURE(CTraining, "A fetch takes no page that another load has brought") {
+  web.Add(kSlowUrl, kLotteryWords, Progress::kStallsInteractive);
+  band->SetFetchTimeLimit(1s);
+  const CWhenIdle elsewhere([&] { return window.Top().url == kSlowUrl; },
+                            [&] { window.Navigate(good_urls[0]); });
+  CPageDocument page(kSlowUrl);
+  CHECK(!band->FetchPage(page, Tessivar::Fetch::kAnew));
+  CHECK(window.Top().url == good_urls[0]);
+  CHECK(!CPageDocument(kSlowUrl).LoadFromFile(folder.PathOf("HTML")));
+}
+
+TEST_CASE_FIXTURE(CTraining, "Hiding the band while a page is fetched ends the command unsaved") {
+  web.Add(kSlowUrl, kCasinoWords, Progress::kStallsInteractive);
+  WriteList("Gambling-yes.txt", {bad_urls[0], kSlowUrl});
+  band->SetFetchTimeLimit(2s);
+  const std::string content = folder.Read(kContentFile);
+  const CWhenIdle hiding([&] { return window.Top().url == kSlowUrl; },
+                         [&] {
+                           band->CloseDW(0);
+                           window.FinishStalledLoads();
+                         });
+  std::vector<std::string> messages;
+  DriveDialogs(
+      [&] { Command(ID_RETRAIN); },
+      [&](CUser& user) {
+        user.Acknowledge();
+        user.DismissAll([&](const CShownMessage& message) { messages.push_back(message.text); });
+      });
+  CHECK(JoinWithString(messages, "|") == "");
+  CPageDocument cached(kSlowUrl);
+  CHECK_FALSE(cached.LoadFromFile(folder.PathOf("HTML")));
+  CHECK(JoinWithString(cached.Texts(), " ") == "");
+  CHECK(folder.Read(kContentFile) == content);
+  CHECK(Trained(PageClass::kBad) == 10);
+  CHECK(folder.Read("ContentFiltering.log").find("hidden while it fetched " + kSlowUrl) !=
+        std::string::npos);
 }
