@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -38,9 +39,10 @@ constexpr double kSamplingTolerance = 0.08;
 constexpr int kMostStates = 3;
 constexpr int kRecordCount = 60;
 
-// The tables that an engine reads: elimination and sampling read a variable's whole table, the
-// heterogeneous engine the table for each parent of a variable that combines its parents.
-enum class Tables { kWhole, kPerParent };
+// The tables that an engine reads: sampling reads a variable's whole table; plain elimination the
+// same, unless a variable that combines its parents lacks an entry of it, which then follows from
+// the tables for each parent; the heterogeneous engine always those.
+enum class Tables { kWhole, kWholeElseFunction, kPerParent };
 
 std::string Text(const CProbabilityKey& key) { return key.ToString(); }
 
@@ -63,6 +65,8 @@ int Combine(FunctionType function, int a, int b, int state_count) {
       return is_binary ? a & b : -1;
     case FunctionType::kCappedSum:
       return std::min(a + b, state_count - 1);
+    case FunctionType::kCustom:
+      return (a + b) % state_count;
     default:
       return -1;
   }
@@ -162,26 +166,44 @@ class CEnumeration {
     for (const CVariable* parent : variable.GetParents())
       factor.scope.push_back(PositionOf(parent));
     for (size_t position : factor.scope) factor.sizes.push_back(sizes_[position]);
-    const bool combines = tables_ == Tables::kPerParent && variable.CombinesParents();
+    const bool combines = variable.CombinesParents() &&
+                          (tables_ == Tables::kPerParent ||
+                           (tables_ == Tables::kWholeElseFunction && !IsStoredWhole(factor)));
     if (combines && Combine(variable.GetFunctionType(), 0, 0, variable.GetStateCount()) < 0) {
       refusal_ = "the function does not fit " + variable.GetName();
       return false;
     }
-    if (std::ranges::find(factor.sizes, 0) == factor.sizes.end()) {
-      std::vector<int> cell(factor.scope.size());
-      do {
-        CStateList states;
-        for (size_t i = 0; i < cell.size(); ++i)
-          states.push_back(allowed_[factor.scope[i]][cell[i]]);
-        const CState* target = states.front();
-        states.erase(states.begin());
-        const auto value = combines ? Combined(variable, *target, states) : Stored(target, states);
-        if (!value) return false;
-        factor.values.push_back(*value);
-      } while (Advance(cell, factor.sizes));
-    }
+    const bool is_complete = ForEachCell(factor, [&](const CState* target, CStateList givens) {
+      const auto value =
+          combines ? Combined(variable, *target, givens) : Stored(target, std::move(givens));
+      if (value) factor.values.push_back(*value);
+      return value.has_value();
+    });
+    if (!is_complete) return false;
     factors_.push_back(std::move(factor));
     return true;
+  }
+
+  // Calls `visit` with the target and the givens of every cell that the factor reads, as long as
+  // it gives true.
+  template <typename Visit>
+  bool ForEachCell(const CFactor& factor, const Visit& visit) const {
+    if (std::ranges::find(factor.sizes, 0) != factor.sizes.end()) return true;
+    std::vector<int> cell(factor.scope.size());
+    do {
+      CStateList states;
+      for (size_t i = 0; i < cell.size(); ++i) states.push_back(allowed_[factor.scope[i]][cell[i]]);
+      const CState* target = states.front();
+      states.erase(states.begin());
+      if (!visit(target, std::move(states))) return false;
+    } while (Advance(cell, factor.sizes));
+    return true;
+  }
+
+  bool IsStoredWhole(const CFactor& factor) const {
+    return ForEachCell(factor, [&](const CState* target, CStateList givens) {
+      return model_.GetProbability(CProbabilityKey(target, std::move(givens))).has_value();
+    });
   }
 
   // Each parent contributes one of the variable's states, by its own table; the function of the
@@ -619,12 +641,15 @@ class CEditSequence {
     const bool has_evidence =
         std::ranges::any_of(net_.GetConnectedVariables(), &CVariable::HasEvidence);
     if (query.empty() && !has_evidence) return {};
-    for (const Tables tables : {Tables::kWhole, Tables::kPerParent}) {
+    for (const Tables tables : {Tables::kWholeElseFunction, Tables::kPerParent}) {
+      // A custom function cannot be applied to two contributions at a time: no model with one
+      // goes to the heterogeneous engine.
+      if (tables == Tables::kPerParent && net_.HasCustomFunctionVariable()) continue;
       const CEnumeration enumeration(net_, tables);
       auto expected = enumeration.Joint(query);
       if (expected && !query.empty() && expected->Sum() == 0) expected.reset();
       std::optional<CPotential> result;
-      if (tables == Tables::kWhole) {
+      if (tables == Tables::kWholeElseFunction) {
         result = CVariableElimination(net_).Infer(query);
       } else {
         result = CHeteroVariableElimination(net_).Infer(query);
@@ -642,7 +667,7 @@ class CEditSequence {
       if (expected.has_value() != computed.has_value() ||
           (expected && compares_values && !AreNear(*expected, *computed, kExactTolerance))) {
         return FormatText("%s elimination over %s gives %s, enumeration %s (%s)",
-                          tables == Tables::kWhole ? "plain" : "heterogeneous",
+                          tables == Tables::kPerParent ? "heterogeneous" : "plain",
                           query.ToString().c_str(), Describe(computed).c_str(),
                           Describe(expected).c_str(), enumeration.Refusal().c_str());
       }
@@ -650,12 +675,18 @@ class CEditSequence {
     return {};
   }
 
+  // Of the rows that the engine may read. Plain elimination reads the whole rows of a variable
+  // that combines its parents where they are stored, and the rows for each parent for the others.
   bool AreRowsDistributions(Tables tables) const {
     for (CVariable* variable : net_.GetConnectedVariables()) {
-      const bool combines = tables == Tables::kPerParent && variable->CombinesParents();
-      for (const CProbabilityQuery& row :
-           combines ? variable->GetTableRows()
-                    : variable->GetFamily().EnumerateParentConfigurations()) {
+      std::vector<CProbabilityQuery> rows = variable->GetFamily().EnumerateParentConfigurations();
+      if (variable->CombinesParents()) {
+        std::erase_if(rows, [&](const CProbabilityQuery& row) {
+          return tables == Tables::kPerParent || IsUnstored(row);
+        });
+        std::ranges::copy(variable->GetTableRows(), std::back_inserter(rows));
+      }
+      for (const CProbabilityQuery& row : rows) {
         const CStoredProbabilities stored = net_.GetConditionalProbabilities(row);
         if (!stored.is_complete || std::abs(stored.values.Sum() - 1) > kExactTolerance) {
           return false;
@@ -663,6 +694,11 @@ class CEditSequence {
       }
     }
     return true;
+  }
+
+  bool IsUnstored(const CProbabilityQuery& row) const {
+    return std::ranges::all_of(net_.GetConditionalProbabilities(row).values,
+                               [](double value) { return value == kMissingProbability; });
   }
 
   // The sampler's draw for each unobserved variable, with every other one in some state.
@@ -752,7 +788,9 @@ class CEditSequence {
 
   // Drawing
 
+  // Those of the engine that the model's queries go to.
   Tables QueryTables() const {
+    if (net_.HasCustomFunctionVariable()) return Tables::kWholeElseFunction;
     return net_.HasFunctionalVariable() ? Tables::kPerParent : Tables::kWhole;
   }
 
