@@ -190,7 +190,7 @@ std::optional<CEMResult> CBayesNetModel::RunEM(CEMCaseList cases, const CVariabl
 
 bool CBayesNetModel::RunEMWithRestarts(int restart_count) {
   const CStopwatch stopwatch;
-  if (!case_table_ || !HasNoObservations(*this, "tables")) return false;
+  if (!HasNoObservations(*this, "tables") || !case_table_) return false;
   const CCaseTable table_before(*case_table_);
   case_table_->DeleteLinkedTable();
   const CEMCaseList cases = CollectEMCases(*case_table_);
