@@ -85,6 +85,7 @@ double SumOutCost() {
 
 constexpr int kChainLength = 24;
 constexpr int kObservedChildren = 300;
+constexpr int kObservations = 100;
 
 CVariable& AddBinary(CBayesNetModel& model, const std::string& name) {
   CVariable& variable = *model.AddVariable(name);
@@ -111,8 +112,8 @@ void BuildChain(CBayesNetModel& model) {
   }
 }
 
-// An observation of a variable deep in the chain, ended at once, as a caller that asks one case
-// after another does. The marginal of its first observation serves every later one.
+// Observations of a variable deep in the chain, each ended at once, as a caller that asks one case
+// after another does. The marginal of the first serves every later one.
 double ObservationCost() {
   CBayesNetModel model;
   BuildChain(model);
@@ -121,8 +122,10 @@ double ObservationCost() {
   const CProbabilityQuery posterior(model.FindVariable("V23"), states);
   return TimeRatio(
       [&] {
-        model.ObserveStates(states);
-        model.RestoreObservedVariables();
+        for (int i = 0; i < kObservations; ++i) {
+          model.ObserveStates(states);
+          model.RestoreObservedVariables();
+        }
       },
       [&] {
         if (!model.ComputeConditional(posterior)) std::abort();
@@ -160,8 +163,8 @@ double JointCost() {
 const CFigure kLoading("Loading and coding 100,000 observation rows / 10,000", 15, LoadingGrowth);
 const CFigure kMultiply("Multiply into 65,536 entries / a plain loop", 10, MultiplyCost);
 const CFigure kSumOut("SumOut from 65,536 entries / a plain loop", 3.5, SumOutCost);
-const CFigure kObservation("Observing a variable of 24 and ending it / a posterior query", 0.2,
-                           ObservationCost);
+const CFigure kObservation("100 observations of a variable of 24, each ended / a posterior query",
+                           3, ObservationCost);
 const CFigure kJoint("ComputeJoint with 301 observed variables / a product of their probabilities",
                      100, JointCost);
 
