@@ -176,9 +176,9 @@ class CBayesNetModel {
   }
   void NoteObservationChange() { ++graph_version_; }  // A hard observation begins or ends.
 
-  // Changes whenever what a query reads, apart from evidence and hard observations, may have
-  // changed: a stored probability, a function, a name, or the graph.
-  unsigned GetTablesVersion() const { return tables_version_; }
+  // Whenever what a query reads, apart from evidence and hard observations, may have changed: a
+  // stored probability, a function, a name, or the graph. A marginal stored for an observation
+  // keeps the count of these changes beside it.
   void NoteTablesChange() { ++tables_version_; }
 
   bool AddUndirectedLink(CVariable* a, CVariable* b);  // False when they are linked already.
@@ -324,7 +324,8 @@ class CBayesNetModel {
 
   // Hard evidence: each variable is cut off from its parents, and keeps as its table the marginal
   // that the tables give now (an explicit one stays; one observed already keeps its own). Such
-  // evidence outlasts the queries, until the observation ends.
+  // evidence outlasts the queries, until the observation ends. The evidence on the other
+  // variables stays as it was.
   void ObserveStates(const CStateList& states);
   void ReplaceObservations(const CStateList& states);
 
