@@ -1,9 +1,12 @@
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bayesnet/model/model.h"
+#include "bayesnet/model/probability_query.h"
 #include "bench/figure.h"
 #include "tests/support/temp_folder.h"
 
@@ -80,8 +83,89 @@ double SumOutCost() {
   });
 }
 
+constexpr int kChainLength = 24;
+constexpr int kObservedChildren = 300;
+constexpr int kObservations = 100;
+
+CVariable& AddBinary(CBayesNetModel& model, const std::string& name) {
+  CVariable& variable = *model.AddVariable(name);
+  variable.AddState("0");
+  variable.AddState("1");
+  return variable;
+}
+
+// Gives every row of the variable's table the same two values.
+void FillTable(CBayesNetModel& model, CVariable& variable, double first) {
+  for (const CProbabilityQuery& row : variable.GetTableRows()) {
+    model.SetConditionalProbabilities({first, 1 - first}, row, kFromCaller);
+  }
+}
+
+// V0 to V23, each the child of the two before it.
+void BuildChain(CBayesNetModel& model) {
+  for (int i = 0; i < kChainLength; ++i) {
+    CVariable& variable = AddBinary(model, FormatText("V%d", i));
+    for (int parent = std::max(i - 2, 0); parent < i; ++parent) {
+      model.AddArc(model.FindVariable(FormatText("V%d", parent)), &variable);
+    }
+    FillTable(model, variable, 0.3 + 0.02 * i);
+  }
+}
+
+// Observations of a variable deep in the chain, each ended at once, as a caller that asks one case
+// after another does. The marginal of the first serves every later one.
+double ObservationCost() {
+  CBayesNetModel model;
+  BuildChain(model);
+  CVariable* observed = model.FindVariable("V20");
+  const CStateList states{observed->FindStateByIndex(1)};
+  const CProbabilityQuery posterior(model.FindVariable("V23"), states);
+  return TimeRatio(
+      [&] {
+        for (int i = 0; i < kObservations; ++i) {
+          model.ObserveStates(states);
+          model.RestoreObservedVariables();
+        }
+      },
+      [&] {
+        if (!model.ComputeConditional(posterior)) std::abort();
+      });
+}
+
+// A class and its children, all observed: the probability of one record.
+double JointCost() {
+  CBayesNetModel model;
+  CVariable& root = AddBinary(model, "C");
+  FillTable(model, root, 0.4);
+  CStateList states{root.FindStateByIndex(0)};
+  for (int i = 0; i < kObservedChildren; ++i) {
+    CVariable& child = AddBinary(model, FormatText("F%d", i));
+    model.AddArc(&root, &child);
+    FillTable(model, child, 0.1 + 0.002 * i);
+    states.push_back(child.FindStateByIndex(i % 2));
+  }
+  const CStateConfiguration record(states);
+  return TimeRatio(
+      [&] {
+        if (!model.ComputeJoint(record)) std::abort();
+      },
+      [&] {
+        double product = 1;
+        for (const CState* state : states) {
+          const CVariable& owner = state->GetOwner();
+          const CStateList givens = owner.HasParents() ? CStateList{states[0]} : CStateList{};
+          product *= model.GetProbability(CProbabilityKey(state, givens)).value();
+        }
+        benchmark::DoNotOptimize(product);
+      });
+}
+
 const CFigure kLoading("Loading and coding 100,000 observation rows / 10,000", 15, LoadingGrowth);
 const CFigure kMultiply("Multiply into 65,536 entries / a plain loop", 10, MultiplyCost);
-const CFigure kSumOut("SumOut from 65,536 entries / a plain loop", 10, SumOutCost);
+const CFigure kSumOut("SumOut from 65,536 entries / a plain loop", 3.5, SumOutCost);
+const CFigure kObservation("100 observations of a variable of 24, each ended / a posterior query",
+                           3, ObservationCost);
+const CFigure kJoint("ComputeJoint with 301 observed variables / a product of their probabilities",
+                     100, JointCost);
 
 }  // namespace

@@ -81,27 +81,51 @@ void CBayesNetModel::DumpJointTable(int level) {
   });
 }
 
-// A root's marginal is its table. Any other variable's is computed afresh, since its tables, or
-// those of its ancestors, may have changed since one was stored; only explicit values stay. A
-// variable observed already keeps the one of its observation, since a query would give no more
-// than its state.
-void CBayesNetModel::StoreCurrentMarginal(CVariable& variable) {
+// A marginal stored by an observation serves again only while no variable is hard-observed, since
+// its computation saw the observations then in effect.
+bool CBayesNetModel::MayReuseMarginals() const { return GetHardObservedVariables().empty(); }
+
+// A root's marginal is its table. Any other variable's is computed afresh when the tables have
+// changed since it was stored, or when it cannot be reused; only explicit values stay. A variable
+// observed already keeps the one of its observation, since a query would give no more than its
+// state. Computing a marginal clears the evidence, which is given back: the caller's soft evidence
+// outlasts the observation.
+void CBayesNetModel::StoreCurrentMarginal(CVariable& variable, bool may_reuse) {
   if (variable.IsHardObserved()) return;
   const CProbabilityQuery marginal(&variable);
-  if (variable.HasParents()) {
-    for (const CProbabilityKey& key : marginal.ExpandTargetStates()) {
-      const auto entry = GetProbabilityEntry(key);
-      if (entry && !entry->IsExplicit()) RemoveProbability(key);
+  if (!variable.HasParents()) {
+    if (!GetConditionalProbabilities(marginal).is_complete) {
+      const CEvidenceOverride kept(connected_);
+      ComputeConditional(marginal, StoreResult::kYes);
     }
+    return;
   }
-  if (GetConditionalProbabilities(marginal).is_complete) return;
-  ComputeConditional(marginal, StoreResult::kYes);
+  if (may_reuse && variable.marginal_version_ == tables_version_ &&
+      GetConditionalProbabilities(marginal).is_complete) {
+    return;
+  }
+  // Nothing that a query reads while the variable has its parents is touched below, so the
+  // marginals stored for other variables stay valid.
+  const unsigned version = tables_version_;
+  for (const CProbabilityKey& key : marginal.ExpandTargetStates()) {
+    const auto entry = GetProbabilityEntry(key);
+    if (entry && !entry->IsExplicit()) RemoveProbability(key);
+  }
+  if (!GetConditionalProbabilities(marginal).is_complete) {
+    const CEvidenceOverride kept(connected_);
+    ComputeConditional(marginal, StoreResult::kYes);
+  }
+  variable.marginal_version_.reset();
+  if (!may_reuse) return;
+  tables_version_ = version;
+  variable.marginal_version_ = version;
 }
 
 // All the marginals are computed before any observation takes effect.
 void CBayesNetModel::ObserveStates(const CStateList& states) {
+  const bool may_reuse = MayReuseMarginals();
   for (CVariable* variable : connected_) {
-    if (states.FindStateOf(*variable)) StoreCurrentMarginal(*variable);
+    if (states.FindStateOf(*variable)) StoreCurrentMarginal(*variable, may_reuse);
   }
   for (CVariable* variable : connected_) {
     if (const CState* state = states.FindStateOf(*variable)) variable->SetObserved(state);

@@ -62,8 +62,9 @@ std::optional<bool> CompareRecord(CBayesNetModel& model, const CCaseTable& table
 }  // namespace
 
 void CBayesNetModel::SimulateObservations(CCaseTable& table, int record_count) {
+  const bool may_reuse = MayReuseMarginals();
   for (CVariable* variable : table.GetColumns()) {
-    if (variable->GetSecondUserValue() == 0) StoreCurrentMarginal(*variable);
+    if (variable->GetSecondUserValue() == 0) StoreCurrentMarginal(*variable, may_reuse);
   }
 
   const CStopwatch stopwatch;

@@ -24,6 +24,10 @@ class CEvidenceScope {
 class CEvidenceOverride {
  public:
   CEvidenceOverride() = default;
+  // Only keeps the evidence of these, to give it back.
+  explicit CEvidenceOverride(const CVariableList& kept) {
+    for (CVariable* variable : kept) saved_.emplace_back(variable, variable->GetEvidenceState());
+  }
   CEvidenceOverride(const CEvidenceOverride&) = delete;
   CEvidenceOverride& operator=(const CEvidenceOverride&) = delete;
   ~CEvidenceOverride() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,13 +162,24 @@ class CBayesNetModel {
   bool RemoveArc(CVariable* parent, CVariable* child, RelationTag tag = nullptr);
   void ClearArcs();
 
-  // Moves the variable to the list that its relations call for.
+  // Moves the variable to the list that its relations call for. The second is for the end of a
+  // hard observation, which gives back arcs that the tables were for already.
   void UpdateConnection(CVariable* variable);
+  void UpdateConnectionAfterObservation(CVariable* variable);
 
   // Changes whenever the graph of the connected variables may have changed: an arc, a list, a hard
   // observation, or a connected variable's states. Links and stored values do not count.
   unsigned GetGraphVersion() const { return graph_version_; }
-  void NoteGraphChange() { ++graph_version_; }
+  void NoteGraphChange() {
+    ++graph_version_;
+    ++tables_version_;
+  }
+  void NoteObservationChange() { ++graph_version_; }  // A hard observation begins or ends.
+
+  // Whenever what a query reads, apart from evidence and hard observations, may have changed: a
+  // stored probability, a function, a name, or the graph. A marginal stored for an observation
+  // keeps the count of these changes beside it.
+  void NoteTablesChange() { ++tables_version_; }
 
   bool AddUndirectedLink(CVariable* a, CVariable* b);  // False when they are linked already.
   void ClearUndirectedLinks();
@@ -179,6 +191,7 @@ class CBayesNetModel {
   void ClearEvidence();
   void ReplaceEvidence(const CStateList& states);
   void RestoreObservedVariables();  // Gives hard-observed variables their parents back.
+  CVariableList GetHardObservedVariables() const;  // Connected ones first.
 
   // Stored probabilities (model_probabilities.cpp). A key without a target is never stored.
 
@@ -214,6 +227,10 @@ class CBayesNetModel {
   // Makes the family's table, in which a variable with evidence has only that state. After false,
   // the entries that are not stored are 0. The table's labels need the model to stay alive.
   bool FillPotentialFromTables(const CVariableFamily& family, CPotential& potential) const;
+  // The same with the values that `value_of` gives, or nothing.
+  using ValueOf = std::function<std::optional<double>(const CProbabilityKey& key)>;
+  bool FillPotentialFrom(const CVariableFamily& family, CPotential& potential,
+                         const ValueOf& value_of) const;
 
   // Stores nothing when the potential has a variable from outside the family.
   void SetProbabilitiesFromPotential(const CPotential& potential, const CVariableFamily& family,
@@ -307,7 +324,8 @@ class CBayesNetModel {
 
   // Hard evidence: each variable is cut off from its parents, and keeps as its table the marginal
   // that the tables give now (an explicit one stays; one observed already keeps its own). Such
-  // evidence outlasts the queries, until the observation ends.
+  // evidence outlasts the queries, until the observation ends. The evidence on the other
+  // variables stays as it was.
   void ObserveStates(const CStateList& states);
   void ReplaceObservations(const CStateList& states);
 
@@ -348,7 +366,9 @@ class CBayesNetModel {
 
   // Drops the derived probabilities, estimates the missing ones from the observations, and gives
   // starting values to the rest. False, and the tables as they were, when the observations have
-  // columns but no rows.
+  // columns but no rows. While a variable is hard-observed, these three and RunEMWithRestarts log
+  // it and give false at once, changing nothing: learning would see the variable cut off from its
+  // parents, and its observed state in place of the records.
   bool Learn(CLearnOptions options = {}, const CTierList* tiers = nullptr);
   bool LearnUsingTiers(CLearnOptions options, UseTiers use_tiers);
 
@@ -373,7 +393,8 @@ class CBayesNetModel {
   // parameters, the others from random ones. A run that keeps falling is given up, as a failure. If
   // any record is incomplete, estimates replace the explicit probabilities too. The tables and the
   // expected table stay as they were when no run leaves the observed values as likely as they do,
-  // and when every run failed, which gives false.
+  // and when every run failed, which gives false. Refused while a variable is hard-observed, as
+  // Learn is.
   bool RunEMWithRestarts(int restart_count);
 
   // Both only log their iterations, and give a log likelihood of 0. The second simulates records.
@@ -411,7 +432,8 @@ class CBayesNetModel {
 
  private:
   void AddVariablesForColumns(const CObservationTable& table);
-  void StoreCurrentMarginal(CVariable& variable);
+  bool MayReuseMarginals() const;
+  void StoreCurrentMarginal(CVariable& variable, bool may_reuse);
 
   CModelInfo info_;
   std::vector<std::unique_ptr<CVariable>> variables_;
@@ -426,4 +448,5 @@ class CBayesNetModel {
   CRandomGenerator random_;
   bool is_modified_ = false;
   unsigned graph_version_ = 0;
+  unsigned tables_version_ = 0;
 };

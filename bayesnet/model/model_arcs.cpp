@@ -67,6 +67,12 @@ void CBayesNetModel::UpdateConnection(CVariable* variable) {
   }
 }
 
+void CBayesNetModel::UpdateConnectionAfterObservation(CVariable* variable) {
+  const unsigned tables_version = tables_version_;
+  UpdateConnection(variable);
+  tables_version_ = tables_version;
+}
+
 bool CBayesNetModel::AddUndirectedLink(CVariable* a, CVariable* b) {
   if (!a || !b || a->IsLinked(*b) || b->IsLinked(*a)) return false;
   a->AddLink(*b);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "bayesnet/model/model.h"
 
 void CBayesNetModel::SetEvidence(const CStateList& states) {
@@ -23,4 +26,12 @@ void CBayesNetModel::RestoreObservedVariables() {
       if (variable->IsHardObserved()) variable->SetObserved(nullptr);
     }
   }
+}
+
+CVariableList CBayesNetModel::GetHardObservedVariables() const {
+  CVariableList observed;
+  for (const CVariableList* list : {&connected_, &unconnected_}) {
+    std::ranges::copy_if(*list, std::back_inserter(observed), &CVariable::IsHardObserved);
+  }
+  return observed;
 }

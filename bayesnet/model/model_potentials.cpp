@@ -11,11 +11,12 @@ const CState* FindStateByOwnerName(const CProbabilityKey& key, const std::string
   return nullptr;
 }
 
-}  // namespace
-
-bool CBayesNetModel::FillPotentialFromTables(const CVariableFamily& family,
-                                             CPotential& potential) const {
-  potential.Init(family.GetNamesAndCardinalities(), StateLabeler());
+// Each entry of the family's table from `value_of`, with a variable that has evidence in that state
+// alone.
+template <typename ValueOf>
+bool FillFamilyPotential(const CBayesNetModel& model, const CVariableFamily& family,
+                         CPotential& potential, const ValueOf& value_of) {
+  potential.Init(family.GetNamesAndCardinalities(), model.StateLabeler());
   if (!family.GetVariable()) return true;
 
   bool is_complete = true;
@@ -23,13 +24,26 @@ bool CBayesNetModel::FillPotentialFromTables(const CVariableFamily& family,
   const auto fill_row = [&](const CStateList& givens) {
     for (const CState* target : targets) {
       const CProbabilityKey key(target, givens);
-      const auto value = GetProbability(key);
+      const std::optional<double> value = value_of(key);
       potential.SetValue(key.GetPotentialIndex(), value.value_or(0));
       is_complete &= value.has_value();
     }
   };
   ForEachConfiguration(family.GetParents().GetStateLists(StateScope::kEvidenceOnly), fill_row);
   return is_complete;
+}
+
+}  // namespace
+
+bool CBayesNetModel::FillPotentialFromTables(const CVariableFamily& family,
+                                             CPotential& potential) const {
+  return FillFamilyPotential(*this, family, potential,
+                             [this](const CProbabilityKey& key) { return GetProbability(key); });
+}
+
+bool CBayesNetModel::FillPotentialFrom(const CVariableFamily& family, CPotential& potential,
+                                       const ValueOf& value_of) const {
+  return FillFamilyPotential(*this, family, potential, value_of);
 }
 
 void CBayesNetModel::SetProbabilitiesFromPotential(const CPotential& potential,

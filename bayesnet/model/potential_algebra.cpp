@@ -39,15 +39,21 @@ std::vector<int64_t> Offsets(std::span<const Axis> axes) {
 
 constexpr double kLogOfZero = -std::numeric_limits<double>::infinity();
 
-// A sum of values, or of the values whose logarithms are added, then given as a logarithm.
-class CEntrySum {
+// A sum of values. Each call chooses it or the next one once, for all its sums.
+class CPlainSum {
  public:
-  explicit CEntrySum(bool of_logarithms) : of_logarithms_(of_logarithms) {}
+  void Add(double entry) { sum_ += entry; }
+  double Total() const { return static_cast<double>(sum_); }
 
+ private:
+  long double sum_ = 0;
+};
+
+// A sum of the values whose logarithms are added, given as a logarithm.
+class CLogarithmSum {
+ public:
   void Add(double entry) {
-    if (!of_logarithms_) {
-      sum_ += entry;
-    } else if (entry > largest_) {
+    if (entry > largest_) {
       // Scaled by the largest logarithm so far, which keeps the sum near 1.
       sum_ = sum_ * std::exp(static_cast<long double>(largest_ - entry)) + 1;
       largest_ = entry;
@@ -57,15 +63,27 @@ class CEntrySum {
   }
 
   double Total() const {
-    if (!of_logarithms_) return static_cast<double>(sum_);
     return sum_ == 0 ? kLogOfZero : largest_ + static_cast<double>(std::log(sum_));
   }
 
  private:
-  bool of_logarithms_;
   long double sum_ = 0;
   double largest_ = kLogOfZero;
 };
+
+// Sums each run of `count` entries `stride` apart into the next target, for every first entry of a
+// run in turn: those of one block, then of the next.
+template <typename Sum>
+void SumRuns(std::span<const double> entries, size_t stride, size_t count, double* target) {
+  const size_t block = stride * count;
+  for (size_t start = 0; start < entries.size(); start += block) {
+    for (size_t first = start; first < start + stride; ++first) {
+      Sum sum;
+      for (size_t i = first; i < start + block; i += stride) sum.Add(entries[i]);
+      *target++ = sum.Total();
+    }
+  }
+}
 
 // Splits the axes into an inner and an outer half. Two short lists of offsets then lead to every
 // entry of the factor, and no configuration is ever built. Logarithms are added instead.
@@ -171,14 +189,11 @@ void CPotential::SumOut(std::string_view name) {
 
   if (!entries_.empty() && !result.IsEmpty()) {
     const size_t stride = StrideOf(position);
-    const size_t block = stride * shape_.cardinalities[position];
-    auto target = result.entries_.begin();
-    for (size_t start = 0; start < entries_.size(); start += block) {
-      for (size_t first = start; first < start + stride; ++first) {
-        CEntrySum sum(holds_logarithms_);
-        for (size_t i = first; i < start + block; i += stride) sum.Add(entries_[i]);
-        *target++ = sum.Total();
-      }
+    const size_t count = shape_.cardinalities[position];
+    if (holds_logarithms_) {
+      SumRuns<CLogarithmSum>(entries_, stride, count, result.entries_.data());
+    } else {
+      SumRuns<CPlainSum>(entries_, stride, count, result.entries_.data());
     }
   }
   *this = std::move(result);
@@ -276,16 +291,19 @@ void CPotential::MergeContributions(const CVariable& variable) {
     const int second_states = GetCardinality(second);
     const auto tables = PairsByValue(variable, first_states, second_states);
 
-    for (int index = 0; index < merged.GetEntryCount(); ++index) {
-      const int value = index / first_stride % first_states;
-      const int below = index % second_stride;
-      const int origin = (index - below) * second_states + below - value * first_stride;
-      CEntrySum sum(holds_logarithms_);
-      for (const auto& [a, b] : tables[value]) {
-        sum.Add(entries_[origin + a->GetIndex() * first_stride + b->GetIndex() * second_stride]);
+    const auto merge = [&]<typename Sum>(Sum /*kind*/) {
+      for (int index = 0; index < merged.GetEntryCount(); ++index) {
+        const int value = index / first_stride % first_states;
+        const int below = index % second_stride;
+        const int origin = (index - below) * second_states + below - value * first_stride;
+        Sum sum;
+        for (const auto& [a, b] : tables[value]) {
+          sum.Add(entries_[origin + a->GetIndex() * first_stride + b->GetIndex() * second_stride]);
+        }
+        merged.entries_[index] = sum.Total();
       }
-      merged.entries_[index] = sum.Total();
-    }
+    };
+    holds_logarithms_ ? merge(CLogarithmSum()) : merge(CPlainSum());
   }
   *this = std::move(merged);
 }

@@ -42,6 +42,21 @@ void CVariable::NoteStatesChange() {
   if (model_ && model_->IsConnected(this)) model_->NoteGraphChange();
 }
 
+void CVariable::NoteTablesChange() {
+  if (model_) model_->NoteTablesChange();
+}
+
+// A custom function is found by the name.
+void CVariable::SetName(std::string_view name) {
+  if (name_ != name) NoteTablesChange();
+  Change(name_, name);
+}
+
+void CVariable::SetFunctionType(FunctionType type) {
+  if (function_type_ != type) NoteTablesChange();
+  Change(function_type_, type);
+}
+
 CStateList CVariable::GetStates(StateScope scope) const {
   if (scope == StateScope::kEvidenceOnly && evidence_) return {evidence_};
   CStateList states;
@@ -99,7 +114,7 @@ void CVariable::SetObserved(const CState* state) {
   is_hard_observed_ = state != nullptr;
   evidence_ = state;
   if (!model_) return;
-  model_->NoteGraphChange();
+  model_->NoteObservationChange();
   // The parents that come back may connect the variable again.
-  if (!state) model_->UpdateConnection(this);
+  if (!state) model_->UpdateConnectionAfterObservation(this);
 }

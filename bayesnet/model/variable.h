@@ -58,7 +58,7 @@ class CVariable {
   // Name and settings
 
   const std::string& GetName() const { return name_; }
-  void SetName(std::string_view name) { Change(name_, name); }
+  void SetName(std::string_view name);
   int GetIndex() const { return index_; }  // Unique within the model.
   CUserValues GetUserValues() const { return user_values_; }
   int GetSecondUserValue() const { return user_values_.second; }
@@ -170,7 +170,7 @@ class CVariable {
   // Functional variables
 
   FunctionType GetFunctionType() const { return function_type_; }
-  void SetFunctionType(FunctionType type) { Change(function_type_, type); }
+  void SetFunctionType(FunctionType type);
   bool IsFunctional() const { return function_type_ != FunctionType::kNone; }
 
   // Without parents there is nothing to combine, and inference takes the variable as ordinary.
@@ -228,6 +228,7 @@ class CVariable {
   }
 
   void NoteStatesChange();
+  void NoteTablesChange();
   CRelationList& ParentsToAddTo();
   bool Reaches(const CVariable& goal, RelationTag tag, CRelationList CVariable::*relations,
                CVariable* CRelation::*far_end) const;
@@ -249,4 +250,7 @@ class CVariable {
   CKeyedTable<CProbabilityEntry, &CProbabilityEntry::GetKeyText> entries_;
   bool is_modified_ = false;
   CBayesNetModel* model_ = nullptr;  // The model that lists the variable, if any.
+  // The model's tables version when it stored this variable's marginal for an observation, if it
+  // may use that marginal again.
+  std::optional<unsigned> marginal_version_;
 };

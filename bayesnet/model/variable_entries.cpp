@@ -30,7 +30,9 @@ void CVariable::SetProbabilityEntry(double value, const CProbabilityKey& key,
   CProbabilityEntry* stored = entries_.Find(key.GetKeyText());
   if (!stored) {
     entries_.FindOrAdd(key.GetKeyText(), std::move(entry));
+    NoteTablesChange();
   } else if (entry.IsExplicit() || !stored->IsExplicit()) {
+    if (stored->GetValue() != entry.GetValue()) NoteTablesChange();
     *stored = std::move(entry);
   }
 }
@@ -58,11 +60,14 @@ bool CVariable::HasGivenEntryMentioning(const CVariable* variable) const {
 }
 
 void CVariable::RemoveEntriesIf(const std::function<bool(const CProbabilityEntry&)>& should_go) {
+  bool has_removed = false;
   entries_.EraseIf([&](const CProbabilityEntry& entry) {
     const bool goes = should_go(entry);
     is_modified_ |= goes && entry.IsExplicit();
+    has_removed |= goes;
     return goes;
   });
+  if (has_removed) NoteTablesChange();
 }
 
 void CVariable::RemoveProbabilityEntry(const CProbabilityKey& key) {
@@ -70,6 +75,7 @@ void CVariable::RemoveProbabilityEntry(const CProbabilityKey& key) {
   if (!entry) return;
   is_modified_ |= entry->IsExplicit();
   entries_.Erase(key.GetKeyText());
+  NoteTablesChange();
 }
 
 void CVariable::RemoveAllProbabilityEntries() {

@@ -51,8 +51,9 @@ CVariableList Dependents(const CVariable& variable) {
 CVariableList Blanket(const CVariable& variable) {
   CVariableList blanket;
   blanket.AppendUnique(variable.GetParents());
-  blanket.AppendUnique(Dependents(variable));
-  for (const CVariable* child : Dependents(variable)) {
+  const CVariableList dependents = Dependents(variable);
+  blanket.AppendUnique(dependents);
+  for (const CVariable* child : dependents) {
     for (CVariable* parent : child->GetParents()) {
       if (parent != &variable) blanket.AddUnique(parent);
     }
@@ -67,6 +68,16 @@ bool IsCurrentStatePossible(const CBayesNetModel& model) {
 }
 
 constexpr double kLogOfZero = -std::numeric_limits<double>::infinity();
+
+// Below this, a product of the probabilities may have lost to underflow what tells the states
+// apart.
+constexpr double kLeastPlainWeight = 0x1p-960;
+
+CDoubleVector Normalized(const std::vector<double>& weights) {
+  CDoubleVector conditional(weights);
+  conditional.NormalizeTo(1);
+  return conditional;
+}
 
 // The largest weight counts as 1, so that a blanket of many children underflows nothing that
 // counts.
@@ -142,31 +153,44 @@ std::optional<CDoubleVector> CGibbsSampler::BlanketConditional(const CVariable* 
   const auto blanket = CurrentStates(Blanket(*variable));
   if (!blanket) return std::nullopt;
 
-  std::vector<double> weights(variable->GetStateCount(), kLogOfZero);
-  for (const CState* state : variable->GetStates()) {
-    const auto weight = BlanketLogWeight(*state, *blanket);
+  const auto plain = BlanketWeights(*variable, *blanket, Scale::kPlain);
+  if (!plain || plain->empty() || std::ranges::max(*plain) >= kLeastPlainWeight) {
+    return plain ? std::optional(Normalized(*plain)) : std::nullopt;
+  }
+  // Only a blanket of many children makes every weight this small; logarithms tell them apart.
+  const auto logarithms = BlanketWeights(*variable, *blanket, Scale::kLogarithms);
+  return logarithms ? std::optional(ConditionalFromLogWeights(*logarithms)) : std::nullopt;
+}
+
+std::optional<std::vector<double>> CGibbsSampler::BlanketWeights(const CVariable& variable,
+                                                                 const CStateList& blanket,
+                                                                 Scale scale) {
+  std::vector<double> weights(variable.GetStateCount());
+  for (const CState* state : variable.GetStates()) {
+    const auto weight = BlanketWeight(*state, blanket, scale);
     if (!weight) return std::nullopt;
     weights[state->GetIndex()] = *weight;
   }
-  return ConditionalFromLogWeights(weights);
+  return weights;
 }
 
-// The logarithm of the probability of the state given its parents, times that of each child's
-// state.
-std::optional<double> CGibbsSampler::BlanketLogWeight(const CState& state,
-                                                      const CStateList& blanket) {
+// The probability of the state given its parents, times that of each child's state.
+std::optional<double> CGibbsSampler::BlanketWeight(const CState& state, const CStateList& blanket,
+                                                   Scale scale) {
+  auto& known_weights = scale == Scale::kPlain ? blanket_weights_ : blanket_log_weights_;
   const CProbabilityKey key(&state, blanket);
-  const auto known = blanket_weights_.find(key.GetKeyText());
-  if (known != blanket_weights_.end()) return known->second;
+  const auto known = known_weights.find(key.GetKeyText());
+  if (known != known_weights.end()) return known->second;
 
+  const bool in_logarithms = scale == Scale::kLogarithms;
   const auto probability = CurrentProbability(state.GetOwner(), &state);
   if (!probability) return std::nullopt;
-  double weight = std::log(*probability);
+  double weight = in_logarithms ? std::log(*probability) : *probability;
   for (const CVariable* child : Dependents(state.GetOwner())) {
     const auto likelihood = CurrentProbability(*child, &state);
     if (!likelihood) return std::nullopt;
-    weight += std::log(*likelihood);
+    weight = in_logarithms ? weight + std::log(*likelihood) : weight * *likelihood;
   }
-  blanket_weights_.emplace(key.GetKeyText(), weight);
+  known_weights.emplace(key.GetKeyText(), weight);
   return weight;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "bayesnet/inference/engines/inference_engine.h"
 
@@ -24,7 +25,13 @@ class CGibbsSampler : public CInferenceEngine {
 
   CVariableList SampledVariables(const CVariableList& query) const;
   bool Redraw(CVariable& variable, CRandomGenerator& random);
-  std::optional<double> BlanketLogWeight(const CState& state, const CStateList& blanket);
+  // Products of probabilities, or sums of their logarithms where the products would underflow.
+  enum class Scale { kPlain, kLogarithms };
+  std::optional<std::vector<double>> BlanketWeights(const CVariable& variable,
+                                                    const CStateList& blanket, Scale scale);
+  std::optional<double> BlanketWeight(const CState& state, const CStateList& blanket, Scale scale);
 
-  std::unordered_map<std::string, double> blanket_weights_;  // Logarithms, by key text.
+  // By key text.
+  std::unordered_map<std::string, double> blanket_weights_;
+  std::unordered_map<std::string, double> blanket_log_weights_;
 };

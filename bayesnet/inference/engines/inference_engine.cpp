@@ -22,6 +22,20 @@ bool IsTooSmallForPlainProducts(const CPotential& result) {
   return result.GetEntryCount() > 0 && result.Largest() < kLeastPlainEntry;
 }
 
+// A variable that combines its parents may have only a table for each parent alone. Its whole table
+// then follows from those by its function, unless that leaves some contributions without a value.
+bool FillByFunction(const CBayesNetModel& model, const CVariableFamily& family,
+                    CPotential& factor) {
+  const CVariable* variable = family.GetVariable();
+  if (!variable || !variable->CombinesParents() || family.GetParents() != variable->GetParents()) {
+    return false;
+  }
+  const bool is_custom = variable->GetFunctionType() == FunctionType::kCustom;
+  if (!is_custom && !variable->CombinesEveryTwoStates()) return false;
+  return model.FillPotentialFrom(
+      family, factor, [&](const CProbabilityKey& key) { return model.ComputeFactorization(key); });
+}
+
 }  // namespace
 
 std::optional<CPotential> CInferenceEngine::Infer(const CVariableList& query) {
@@ -77,7 +91,9 @@ std::optional<CPotential> CInferenceEngine::GetJoint(const CVariableList& variab
 
 std::optional<CPotential> CInferenceEngine::FamilyFactor(const CVariableFamily& family) const {
   CPotential factor;
-  if (!model_.FillPotentialFromTables(family, factor)) return std::nullopt;
+  if (!model_.FillPotentialFromTables(family, factor) && !FillByFunction(model_, family, factor)) {
+    return std::nullopt;
+  }
   if (!factor.GetDuplicateVariables().empty()) return std::nullopt;
   if (in_logarithms_) factor.TakeLogarithms();
   return factor;

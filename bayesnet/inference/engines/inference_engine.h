@@ -34,8 +34,9 @@ class CInferenceEngine {
 
   CBayesNetModel& Model() const { return model_; }
 
-  // Nothing when an entry is missing or a parent is listed twice. In logarithms while the engine
-  // computes in them.
+  // Nothing when an entry is missing or a parent is listed twice. A variable that combines its
+  // parents and lacks an entry of its whole table has that table from its tables for single
+  // parents, by its function. In logarithms while the engine computes in them.
   std::optional<CPotential> FamilyFactor(const CVariableFamily& family) const;
   bool InLogarithms() const { return in_logarithms_; }
 

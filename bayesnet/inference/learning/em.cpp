@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bayesnet/inference/learning/em_case.h"
+#include "bayesnet/inference/learning/observed_variables.h"
 #include "bayesnet/inference/learning/stored_probabilities.h"
 #include "bayesnet/inference/learning/structure_learner.h"
 #include "bayesnet/model/model.h"
@@ -189,7 +190,7 @@ std::optional<CEMResult> CBayesNetModel::RunEM(CEMCaseList cases, const CVariabl
 
 bool CBayesNetModel::RunEMWithRestarts(int restart_count) {
   const CStopwatch stopwatch;
-  if (!case_table_) return false;
+  if (!HasNoObservations(*this, "tables") || !case_table_) return false;
   const CCaseTable table_before(*case_table_);
   case_table_->DeleteLinkedTable();
   const CEMCaseList cases = CollectEMCases(*case_table_);

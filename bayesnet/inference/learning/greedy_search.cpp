@@ -49,7 +49,7 @@ class CGreedySearch : public CParentSearch {
 }  // namespace
 
 bool CStructureLearner::GreedyParentSearch(ScoreType score, UseEM use_em) {
-  if (!HasNoObservations(model_)) return false;
+  if (!HasNoObservations(model_, "structure")) return false;
   model_.ClearArcs();
   if (use_em == UseEM::kNo && !Relearn(model_, use_em)) return false;
   const CTierList& tiers = model_.GetTiers();

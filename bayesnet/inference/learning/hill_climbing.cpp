@@ -84,7 +84,7 @@ class CHillClimb : public CParentSearch {
 }  // namespace
 
 bool CStructureLearner::HillClimbing(ScoreType score, UseEM use_em) {
-  if (!HasNoObservations(model_)) return false;
+  if (!HasNoObservations(model_, "structure")) return false;
   if (!Relearn(model_, use_em)) return false;
   for (CVariable* child : model_.GetTiers().GetAllVariables()) {
     if (!CHillClimb(Data(), score, use_em, *child).Run()) return false;

@@ -1,5 +1,6 @@
 // Filling a model's tables, and learning them from its observations.
 
+#include "bayesnet/inference/learning/observed_variables.h"
 #include "bayesnet/inference/learning/stored_probabilities.h"
 #include "bayesnet/model/engine_settings.h"
 #include "bayesnet/model/model.h"
@@ -72,6 +73,7 @@ void CBayesNetModel::InitParameters(Fill fill) {
 }
 
 bool CBayesNetModel::Learn(CLearnOptions options, const CTierList* tiers) {
+  if (!HasNoObservations(*this, "tables")) return false;
   const CStoredProbabilitiesCopy before(*this);
   if (options.drop_em_estimates) RemoveProbabilitiesByOrigin(Origin::kEM);
   for (const Origin origin : {Origin::kCounted, Origin::kDerived, Origin::kInitial}) {
@@ -97,6 +99,7 @@ bool CBayesNetModel::LearnUsingTiers(CLearnOptions options, UseTiers use_tiers) 
 
 bool CBayesNetModel::LoadObservationsAndLearn(CDataSource source, CLearnOptions options,
                                               UseTiers use_tiers) {
+  if (!HasNoObservations(*this, "tables")) return false;
   data_source_ = std::move(source);
   // The reader reports its own faults, and learning goes on with whatever it has read.
   LoadDataFile(data_source_.file_name, observations_);

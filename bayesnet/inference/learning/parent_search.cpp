@@ -32,19 +32,6 @@ bool RelearnFinally(CBayesNetModel& model, UseEM use_em) {
   return LearnParameters(model, use_em, UseTiers::kNo);
 }
 
-bool HasNoObservations(const CBayesNetModel& model) {
-  CVariableList observed = model.GetConnectedVariables();
-  observed.insert(observed.end(), model.GetUnconnectedVariables().begin(),
-                  model.GetUnconnectedVariables().end());
-  std::erase_if(observed, [](const CVariable* variable) { return !variable->IsHardObserved(); });
-  if (observed.empty()) return true;
-  const std::string states = JoinAsText(
-      observed, ",", [](const CVariable* variable) { return variable->GetEvidenceText(); });
-  GetLogger().Printf(0, "Cannot learn the structure while variables are observed: %s",
-                     states.c_str());
-  return false;
-}
-
 CParentSearch::CParentSearch(const CScoringData& data, ScoreType score_type, UseEM use_em,
                              CVariable& child)
     : data_(data), score_type_(score_type), use_em_(use_em), child_(child) {

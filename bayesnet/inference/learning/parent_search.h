@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "bayesnet/inference/learning/observed_variables.h"
 #include "bayesnet/inference/learning/structure_learner.h"
 
 // What the structure searches share.
@@ -12,10 +13,6 @@ bool Relearn(CBayesNetModel& model, UseEM use_em);
 
 // The same at the end of a search, when only the connected variables matter.
 bool RelearnFinally(CBayesNetModel& model, UseEM use_em);
-
-// A hard-observed variable hides its parents, so a search could neither score nor take back an arc
-// to it. This logs the observed variables and gives false while there are any.
-bool HasNoObservations(const CBayesNetModel& model);
 
 // The search for the parents of one variable, the child.
 class CParentSearch {

@@ -60,7 +60,7 @@ bool CStructureLearner::LearnWithTarget() {
 
 bool CStructureLearner::BuildNaiveBayes() {
   CVariable* target = TargetOf(model_.GetTiers());
-  if (!target || !HasNoObservations(model_)) return false;
+  if (!target || !HasNoObservations(model_, "structure")) return false;
   model_.ClearArcs();
   for (CVariable* other : VariablesBesides(target, model_.GetTiers())) model_.AddArc(target, other);
   return model_.LearnUsingTiers({}, UseTiers::kNo);

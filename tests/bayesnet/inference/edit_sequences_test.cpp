@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,9 +22,11 @@
 #include "bayesnet/inference/junction_tree.h"
 #include "bayesnet/inference/learning/structure_learner.h"
 #include "bayesnet/model/evidence_scope.h"
+#include "bayesnet/model/model_extension.h"
 #include "tests/bayesnet/inference/engines/random_network.h"
 #include "tests/support/drawn_seeds.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test.h"
 #include "util/lists.h"
 #include "util/text.h"
@@ -35,12 +38,17 @@ constexpr double kExactTolerance = 1e-9;
 // The sampler counts 900 sweeps; it is compared only where every entry it meets is at least this.
 constexpr double kSamplingFloor = 0.05;
 constexpr double kSamplingTolerance = 0.08;
-constexpr int kMostStates = 3;
+constexpr int kMostStates = 6;
+// Of all the variables' states together, which keeps enumeration quick.
+constexpr int kMostWorlds = 2187;
 constexpr int kRecordCount = 60;
+constexpr int kRecordsWithGaps = 4;
+constexpr char kRecordFile[] = "records.txt";
 
-// The tables that an engine reads: elimination and sampling read a variable's whole table, the
-// heterogeneous engine the table for each parent of a variable that combines its parents.
-enum class Tables { kWhole, kPerParent };
+// The tables that an engine reads: sampling reads a variable's whole table; plain elimination the
+// same, unless a variable that combines its parents lacks an entry of it, which then follows from
+// the tables for each parent; the heterogeneous engine always those.
+enum class Tables { kWhole, kWholeElseFunction, kPerParent };
 
 std::string Text(const CProbabilityKey& key) { return key.ToString(); }
 
@@ -63,6 +71,8 @@ int Combine(FunctionType function, int a, int b, int state_count) {
       return is_binary ? a & b : -1;
     case FunctionType::kCappedSum:
       return std::min(a + b, state_count - 1);
+    case FunctionType::kCustom:
+      return (a + b) % state_count;
     default:
       return -1;
   }
@@ -162,26 +172,44 @@ class CEnumeration {
     for (const CVariable* parent : variable.GetParents())
       factor.scope.push_back(PositionOf(parent));
     for (size_t position : factor.scope) factor.sizes.push_back(sizes_[position]);
-    const bool combines = tables_ == Tables::kPerParent && variable.CombinesParents();
+    const bool combines = variable.CombinesParents() &&
+                          (tables_ == Tables::kPerParent ||
+                           (tables_ == Tables::kWholeElseFunction && !IsStoredWhole(factor)));
     if (combines && Combine(variable.GetFunctionType(), 0, 0, variable.GetStateCount()) < 0) {
       refusal_ = "the function does not fit " + variable.GetName();
       return false;
     }
-    if (std::ranges::find(factor.sizes, 0) == factor.sizes.end()) {
-      std::vector<int> cell(factor.scope.size());
-      do {
-        CStateList states;
-        for (size_t i = 0; i < cell.size(); ++i)
-          states.push_back(allowed_[factor.scope[i]][cell[i]]);
-        const CState* target = states.front();
-        states.erase(states.begin());
-        const auto value = combines ? Combined(variable, *target, states) : Stored(target, states);
-        if (!value) return false;
-        factor.values.push_back(*value);
-      } while (Advance(cell, factor.sizes));
-    }
+    const bool is_complete = ForEachCell(factor, [&](const CState* target, CStateList givens) {
+      const auto value =
+          combines ? Combined(variable, *target, givens) : Stored(target, std::move(givens));
+      if (value) factor.values.push_back(*value);
+      return value.has_value();
+    });
+    if (!is_complete) return false;
     factors_.push_back(std::move(factor));
     return true;
+  }
+
+  // Calls `visit` with the target and the givens of every cell that the factor reads, as long as
+  // it gives true.
+  template <typename Visit>
+  bool ForEachCell(const CFactor& factor, const Visit& visit) const {
+    if (std::ranges::find(factor.sizes, 0) != factor.sizes.end()) return true;
+    std::vector<int> cell(factor.scope.size());
+    do {
+      CStateList states;
+      for (size_t i = 0; i < cell.size(); ++i) states.push_back(allowed_[factor.scope[i]][cell[i]]);
+      const CState* target = states.front();
+      states.erase(states.begin());
+      if (!visit(target, std::move(states))) return false;
+    } while (Advance(cell, factor.sizes));
+    return true;
+  }
+
+  bool IsStoredWhole(const CFactor& factor) const {
+    return ForEachCell(factor, [&](const CState* target, CStateList givens) {
+      return model_.GetProbability(CProbabilityKey(target, std::move(givens))).has_value();
+    });
   }
 
   // Each parent contributes one of the variable's states, by its own table; the function of the
@@ -291,6 +319,14 @@ CProblem CheckListsAndArcs(const CBayesNetModel& model) {
   return {};
 }
 
+// The lines of a snapshot without the evidence of its variables.
+CStringList WithoutEvidence(CStringList lines) {
+  for (std::string& line : lines) {
+    if (const size_t end = line.rfind(" | "); end != std::string::npos) line.resize(end);
+  }
+  return lines;
+}
+
 CStringList Snapshot(const CBayesNetModel& model) {
   CStringList lines;
   for (const CVariable* variable : model.GetAllVariables()) {
@@ -315,7 +351,11 @@ class CEditSequence {
         random_(seed),
         net_(seed, {.with_functions = seed % 3 > 0, .with_zeros = seed % 2 == 0}),
         tree_(net_) {
-    net_.GetObservationTable() = DrawRecords();
+    const CStringList records = DrawRecords();
+    net_.GetObservationTable() = ObservationsOf(records);
+    net_.SetInfo({.data_folder = folder_.Path()});
+    folder_.Write(kRecordFile, JoinWithChar(records, '\n') + '\n');
+    MakeSomeCustom();
     tree_.Compile();
   }
 
@@ -337,7 +377,7 @@ class CEditSequence {
   CProblem TakeStep() {
     last_.clear();
     has_taken_from_graph_ = false;
-    switch (random_.RandomInt(0, 22)) {
+    switch (random_.RandomInt(0, 25)) {
       case 0:
       case 1:
       case 2:
@@ -374,6 +414,10 @@ class CEditSequence {
         return RemoveVariable();
       case 20:
         return SearchStructure();
+      case 21:
+      case 22:
+      case 23:
+        return LearnTables(random_.RandomInt(0, 2));
       default:
         return AskModel();
     }
@@ -387,14 +431,28 @@ class CEditSequence {
       observed_.clear();
     }
     // What each marginal should be: the one that the tables give now, without soft evidence.
-    net_.ClearEvidence();
     std::vector<std::pair<CVariable*, std::optional<CDoubleVector>>> expected;
-    const CEnumeration enumeration(net_, QueryTables());
+    std::optional<CEnumeration> enumeration;
+    {
+      CEvidenceOverride without;
+      for (CVariable* variable : net_.GetConnectedVariables()) without.Set(*variable, nullptr);
+      enumeration.emplace(net_, QueryTables());
+    }
     for (const CState* state : states) {
       CVariable* variable = &state->GetOwner();
-      if (variable->HasParents()) expected.emplace_back(variable, enumeration.Posterior(variable));
+      if (variable->HasParents()) expected.emplace_back(variable, enumeration->Posterior(variable));
+    }
+    std::vector<std::pair<CVariable*, const CState*>> evidence;
+    for (CVariable* variable : net_.GetConnectedVariables()) {
+      if (!states.FindStateOf(*variable))
+        evidence.emplace_back(variable, variable->GetEvidenceState());
     }
     replace ? net_.ReplaceObservations(states) : net_.ObserveStates(states);
+    for (const auto& [variable, state] : evidence) {
+      if (variable->GetEvidenceState() != state) {
+        return "the evidence on " + variable->GetName() + " did not outlast the observation";
+      }
+    }
     for (const CState* state : states) {
       if (!net_.IsConnected(&state->GetOwner())) continue;
       observed_[&state->GetOwner()] = state;
@@ -408,7 +466,7 @@ class CEditSequence {
         const double stored = entry ? entry->GetValue() : -1;
         if (std::abs(wanted - stored) > kExactTolerance) {
           return FormatText("%s is %g, where the tables give %g %s", Text(key).c_str(), stored,
-                            wanted, enumeration.Refusal().c_str());
+                            wanted, enumeration->Refusal().c_str());
         }
       }
     }
@@ -483,6 +541,7 @@ class CEditSequence {
   CProblem AddState() {
     CVariable* variable = DrawVariable(net_.GetAllVariables());
     if (!variable || variable->GetStateCount() >= kMostStates || IsLogical(*variable)) return {};
+    if (WorldsWith(*variable, variable->GetStateCount() + 1) > kMostWorlds) return {};
     last_ = "AddState to " + variable->GetName();
     has_taken_from_graph_ = net_.IsConnected(variable);
     variable->AddState(std::to_string(variable->GetStateCount()));
@@ -497,20 +556,46 @@ class CEditSequence {
     has_taken_from_graph_ = net_.IsConnected(variable);
     variable->DeleteAllStates();
     observed_.erase(variable);
-    const int count = IsLogical(*variable) ? 2 : random_.RandomInt(2, kMostStates);
+    int count = IsLogical(*variable) ? 2 : random_.RandomInt(2, kMostStates);
+    while (count > 2 && WorldsWith(*variable, count) > kMostWorlds) --count;
     for (int i = 0; i < count; ++i) variable->AddState(std::to_string(i));
     FillMissingRows(WithChildren(*variable));
     return {};
   }
 
+  // Often of an observed or functional variable, and often after taking its arcs away.
   CProblem RemoveVariable() {
-    CVariable* variable = DrawVariable(net_.GetAllVariables());
+    CVariableList candidates = net_.GetAllVariables();
+    if (random_.RandomInt(0, 1) == 0) {
+      std::erase_if(candidates, [](const CVariable* variable) {
+        return !variable->IsHardObserved() && !variable->IsFunctional();
+      });
+    }
+    CVariable* variable = DrawVariable(candidates);
     if (!variable) return {};
     const std::string name = variable->GetName();
     last_ = "RemoveVariable " + name;
+    if (random_.RandomInt(0, 1) == 0) {
+      last_ += " after its arcs";
+      if (CProblem problem = RemoveArcsOf(*variable); !problem.empty()) return problem;
+    }
     const bool may_go = !variable->HasArcs() && !variable->HasParentsSetAside();
     if (net_.RemoveVariable(name) != may_go) return "removal went wrong";
     if (may_go) observed_.erase(variable);
+    return {};
+  }
+
+  CProblem RemoveArcsOf(CVariable& variable) {
+    CVariableList parents = variable.GetParents();
+    parents.AppendUnique(variable.GetParentsSetAside());
+    has_taken_from_graph_ = has_taken_from_graph_ || !parents.empty() || variable.HasChildren();
+    for (CVariable* parent : parents) {
+      if (!net_.RemoveArc(parent, &variable)) return "an arc from a parent was refused";
+    }
+    for (CVariable* child : variable.GetChildren()) {
+      if (!net_.RemoveArc(&variable, child)) return "an arc to a child was refused";
+      FillMissingRows({child});
+    }
     return {};
   }
 
@@ -546,6 +631,47 @@ class CEditSequence {
       for (const CProbabilityQuery& row : variable->GetTableRows()) {
         if (!net_.GetConditionalProbabilities(row).is_complete) {
           return "a search left the row " + row.ToString() + " without values";
+        }
+      }
+    }
+    return {};
+  }
+
+  // Learning refuses while a variable is observed, and changes nothing; else it leaves no row
+  // without values, or, where EM fails, the tables as they were.
+  CProblem LearnTables(int kind) {
+    const bool is_observed = !net_.GetHardObservedVariables().empty();
+    const CStringList before = Snapshot(net_);
+    const CLogCapture log(0);
+    bool has_learned = false;
+    if (kind == 0) {
+      last_ = "Learn";
+      has_learned = net_.Learn();
+    } else if (kind == 1) {
+      last_ = "LoadObservationsAndLearn";
+      has_learned = net_.LoadObservationsAndLearn({.file_name = kRecordFile});
+    } else {
+      last_ = "RunEMWithRestarts";
+      has_learned = net_.RunEMWithRestarts(1);
+    }
+    if (is_observed) {
+      if (has_learned || Snapshot(net_) != before)
+        return "learning ran while variables were observed";
+      if (!log.HasLineWith("Cannot learn the tables while variables are observed: ")) {
+        return "the refusal was not logged";
+      }
+      return {};
+    }
+    // Each of EM's queries ends the soft evidence, as any query does.
+    if (!has_learned) {
+      return kind == 2 && WithoutEvidence(Snapshot(net_)) != WithoutEvidence(before)
+                 ? "a failed EM changed the tables"
+                 : "";
+    }
+    for (CVariable* variable : net_.GetConnectedVariables()) {
+      for (const CProbabilityQuery& row : variable->GetTableRows()) {
+        if (!net_.GetConditionalProbabilities(row).is_complete) {
+          return "learning left the row " + row.ToString() + " without values";
         }
       }
     }
@@ -619,12 +745,15 @@ class CEditSequence {
     const bool has_evidence =
         std::ranges::any_of(net_.GetConnectedVariables(), &CVariable::HasEvidence);
     if (query.empty() && !has_evidence) return {};
-    for (const Tables tables : {Tables::kWhole, Tables::kPerParent}) {
+    for (const Tables tables : {Tables::kWholeElseFunction, Tables::kPerParent}) {
+      // A custom function cannot be applied to two contributions at a time: no model with one
+      // goes to the heterogeneous engine.
+      if (tables == Tables::kPerParent && net_.HasCustomFunctionVariable()) continue;
       const CEnumeration enumeration(net_, tables);
       auto expected = enumeration.Joint(query);
       if (expected && !query.empty() && expected->Sum() == 0) expected.reset();
       std::optional<CPotential> result;
-      if (tables == Tables::kWhole) {
+      if (tables == Tables::kWholeElseFunction) {
         result = CVariableElimination(net_).Infer(query);
       } else {
         result = CHeteroVariableElimination(net_).Infer(query);
@@ -642,7 +771,7 @@ class CEditSequence {
       if (expected.has_value() != computed.has_value() ||
           (expected && compares_values && !AreNear(*expected, *computed, kExactTolerance))) {
         return FormatText("%s elimination over %s gives %s, enumeration %s (%s)",
-                          tables == Tables::kWhole ? "plain" : "heterogeneous",
+                          tables == Tables::kPerParent ? "heterogeneous" : "plain",
                           query.ToString().c_str(), Describe(computed).c_str(),
                           Describe(expected).c_str(), enumeration.Refusal().c_str());
       }
@@ -650,12 +779,18 @@ class CEditSequence {
     return {};
   }
 
+  // Of the rows that the engine may read. Plain elimination reads the whole rows of a variable
+  // that combines its parents where they are stored, and the rows for each parent for the others.
   bool AreRowsDistributions(Tables tables) const {
     for (CVariable* variable : net_.GetConnectedVariables()) {
-      const bool combines = tables == Tables::kPerParent && variable->CombinesParents();
-      for (const CProbabilityQuery& row :
-           combines ? variable->GetTableRows()
-                    : variable->GetFamily().EnumerateParentConfigurations()) {
+      std::vector<CProbabilityQuery> rows = variable->GetFamily().EnumerateParentConfigurations();
+      if (variable->CombinesParents()) {
+        std::erase_if(rows, [&](const CProbabilityQuery& row) {
+          return tables == Tables::kPerParent || IsUnstored(row);
+        });
+        std::ranges::copy(variable->GetTableRows(), std::back_inserter(rows));
+      }
+      for (const CProbabilityQuery& row : rows) {
         const CStoredProbabilities stored = net_.GetConditionalProbabilities(row);
         if (!stored.is_complete || std::abs(stored.values.Sum() - 1) > kExactTolerance) {
           return false;
@@ -663,6 +798,11 @@ class CEditSequence {
       }
     }
     return true;
+  }
+
+  bool IsUnstored(const CProbabilityQuery& row) const {
+    return std::ranges::all_of(net_.GetConditionalProbabilities(row).values,
+                               [](double value) { return value == kMissingProbability; });
   }
 
   // The sampler's draw for each unobserved variable, with every other one in some state.
@@ -752,7 +892,9 @@ class CEditSequence {
 
   // Drawing
 
+  // Those of the engine that the model's queries go to.
   Tables QueryTables() const {
+    if (net_.HasCustomFunctionVariable()) return Tables::kWholeElseFunction;
     return net_.HasFunctionalVariable() ? Tables::kPerParent : Tables::kWhole;
   }
 
@@ -791,6 +933,28 @@ class CEditSequence {
     return row;
   }
 
+  // The number of configurations of all the variables, were this one to have so many states.
+  int WorldsWith(const CVariable& changed, int state_count) const {
+    int worlds = 1;
+    for (const CVariable* variable : net_.GetAllVariables()) {
+      worlds *= std::max(variable == &changed ? state_count : variable->GetStateCount(), 1);
+    }
+    return worlds;
+  }
+
+  // A functional variable in three becomes custom, and loses its whole table, which plain
+  // elimination then builds from the tables for its parents.
+  void MakeSomeCustom() {
+    for (CVariable* variable : net_.GetAllVariables()) {
+      if (!variable->IsFunctional() || random_.RandomInt(0, 2) > 0) continue;
+      variable->SetFunctionType(FunctionType::kCustom);
+      if (variable->GetParents().size() < 2) continue;
+      for (const CProbabilityQuery& row : variable->GetFamily().EnumerateParentConfigurations()) {
+        for (const CProbabilityKey& key : row.ExpandTargetStates()) net_.RemoveProbability(key);
+      }
+    }
+  }
+
   static bool IsLogical(const CVariable& variable) {
     const FunctionType function = variable.GetFunctionType();
     return function >= FunctionType::kOr && function <= FunctionType::kAnd;
@@ -823,8 +987,9 @@ class CEditSequence {
     }
   }
 
-  // Records drawn from the network as it starts, parents first.
-  CObservationTable DrawRecords() {
+  // Records drawn from the network as it starts, parents first, as the lines of a file. A few lack
+  // a value.
+  CStringList DrawRecords() {
     CVariableList order;
     CVariableList waiting = net_.GetAllVariables();
     while (!waiting.empty()) {
@@ -836,8 +1001,7 @@ class CEditSequence {
         std::erase(waiting, variable);
       }
     }
-    CObservationTable table;
-    table.AddColumns(net_.GetVariableNames());
+    CStringList lines{JoinWithChar(net_.GetVariableNames(), ',')};
     for (int record = 0; record < kRecordCount; ++record) {
       CStateList drawn;
       for (CVariable* variable : order) {
@@ -855,12 +1019,14 @@ class CEditSequence {
         const CState* state = drawn.FindStateOf(*variable);
         cells.push_back(state ? state->GetName() : "*");
       }
-      table.AddRow(0, 0, cells);
+      if (record < kRecordsWithGaps) cells[random_.RandomInt(0, cells.GetCount() - 1)] = "*";
+      lines.push_back(JoinWithChar(cells, ','));
     }
-    return table;
+    return lines;
   }
 
   uint32_t seed_;
+  CTempFolder folder_;
   CMersenneTwister random_;
   CRandomNetwork net_;
   CJunctionTree tree_;
@@ -875,6 +1041,19 @@ class CEditSequence {
 }  // namespace
 
 TEST_CASE("Every engine agrees with enumeration through any sequence of edits") {
+  // A custom variable's value is the sum of the contributions, modulo its number of states.
+  CModelExtension extension;
+  for (int i = 1; i <= 7; ++i) {
+    extension.Register(
+        FormatText("V%d", i),
+        [](const CVariable& variable, const CState& target, const CStateList& states) {
+          int sum = 0;
+          for (const CState* state : states) sum += state->GetIndex();
+          return target.HasIndex(sum % variable.GetStateCount());
+        },
+        "sum modulo the states");
+  }
+  const CModelExtensionScope scope(extension);
   ForEachSeed("EDIT_SEQUENCE_SEED", kDefaultSequences,
               [](uint32_t seed) { CHECK(CEditSequence(seed).Run() == ""); });
 }

@@ -1,5 +1,6 @@
 #include "bayesnet/inference/factorization.h"
 
+#include "bayesnet/model/model_extension.h"
 #include "tests/bayesnet/network.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test.h"
@@ -60,4 +61,29 @@ TEST_CASE("A parent's state is found in a configuration by the parent's name") {
   CHECK(GetParentStateIndex("b", net["X"], net.States("A=0,B=1")) == 1);
   CHECK(GetParentStateIndex("b", net["X"], net.States("A=1")) == 0);
   CHECK(GetParentStateIndex("x", net["X"], net.States("A=1,B=1")) == 0);
+}
+
+TEST_CASE("A custom function's whole table follows from its tables for single parents") {
+  CModelExtension extension;
+  extension.Register(
+      "F",
+      [](const CVariable& /*variable*/, const CState& target, const CStateList& states) {
+        int parity = 0;
+        for (const CState* state : states) parity ^= state->GetIndex();
+        return target.HasIndex(parity);
+      },
+      "parity");
+  const CModelExtensionScope scope(extension);
+  CNetwork net("A>F B>F");
+  net["F"].SetFunctionType(FunctionType::kCustom);
+  net.GetObservationTable() =
+      ObservationsOf({"A,B,F", "0,0,0", "0,1,1", "1,1,0", "1,0,1", "1,1,1"});
+  REQUIRE(net.Learn());
+  CHECK_FALSE(net.GetProbability(net.Key("p(F=1|A=1,B=1)")));
+
+  const auto custom = net.ComputeConditional(net.Query("p(A|F=1)"));
+  REQUIRE(custom);
+  // The same parity, built in, goes to the engine that combines the tables for single parents.
+  net["F"].SetFunctionType(FunctionType::kXor);
+  CHECK(IsNear(custom, net.ComputeConditional(net.Query("p(A|F=1)")).value()));
 }

@@ -156,6 +156,49 @@ TEST_CASE_FIXTURE(CTwoVariables,
   CHECK_FALSE(net.ComputeJoint(Event("A=1")));
 }
 
+TEST_CASE_FIXTURE(CTwoVariables,
+                  "An observation leaves the evidence on other variables as it was") {
+  net.Connect("B>C");
+  net.SetTable("C", {{0.5, 0.5}, {0.2, 0.8}});
+  net.SetEvidence(net.States("A=0,C=1"));
+  net.ObserveStates(net.States("B=1"));
+  // The marginal is the one without evidence, not P(B=1|A=0) = 0.1.
+  CHECK(net.GetProbability(net.Key("p(B=1)")) == doctest::Approx(0.45));
+  CHECK(net["A"].GetEvidenceText() == "A=0");
+  CHECK(net["C"].GetEvidenceText() == "C=1");
+
+  net["B"].SetObserved(nullptr);
+  net.SetTable("A", {{0.9, 0.1}});
+  net.ObserveStates(net.States("B=1"));
+  CHECK(net.GetProbability(net.Key("p(B=1)")) == doctest::Approx(0.15));
+  CHECK(net["C"].GetEvidenceText() == "C=1");
+}
+
+TEST_CASE_FIXTURE(CTwoVariables,
+                  "An observation computes its marginal again only when it may differ") {
+  const auto computes_marginal = [&](const std::function<void()>& change) {
+    net.ObserveStates(net.States("B=0"));
+    net.RestoreObservedVariables();
+    change();
+    const CLogCapture log(3);
+    net.ObserveStates(net.States("B=0"));
+    net.RestoreObservedVariables();
+    return log.HasLineWith("CP COMPUTE: p(B=");
+  };
+  CHECK_FALSE(computes_marginal([] {}));
+  CHECK_FALSE(computes_marginal([&] { net.ComputeConditional(net.Query("p(A|B=1)")); }));
+  CHECK(computes_marginal([&] { net.SetTable("A", {{0.2, 0.8}}); }));
+  CHECK(computes_marginal([&] { net.Set("p(B|A=1)", {0.5, 0.5}); }));
+  CHECK(computes_marginal([&] {
+    net.RemoveArc(&net["A"], &net["B"]);
+    net.AddArc(&net["A"], &net["B"]);
+  }));
+  CHECK(computes_marginal([&] { net.RemoveProbability(net.Key("p(B=1)")); }));
+  // An observation in effect plays its part in the marginal: P(B=0|A=1), as the table is now.
+  CHECK(computes_marginal([&] { net["A"].SetObserved(net.FindState("A=1")); }));
+  CHECK(net.GetProbability(net.Key("p(B=0)")) == doctest::Approx(0.5));
+}
+
 TEST_CASE_FIXTURE(CTwoVariables, "An observed root stays observed through queries, until it ends") {
   net.Connect("A>C");
   net.SetTable("C", {{0.9, 0.1}, {0.2, 0.8}});

@@ -86,6 +86,31 @@ TEST_CASE("Learning from a file replaces the derived values, and those of EM onl
   }
 }
 
+TEST_CASE("Learning refuses while a variable is observed, and changes nothing") {
+  const CTempFolder folder;
+  folder.Write("data.txt", "A,B\n0,0\n0,1\n1,1\n1,1\n0,0\n*,1\n1,*\n");
+  folder.Write("other.txt", "A,B\n1,0\n");
+  CNetwork net("A>B");
+  net.SetInfo({.data_folder = folder.Path()});
+  REQUIRE(net.LoadObservationsAndLearn({.file_name = "data.txt"}));
+  net.ObserveStates(net.States("B=1"));
+  const CStringList before = StoredEntries(net);
+  const CLogCapture log(0);
+
+  SUBCASE("Learn") { CHECK_FALSE(net.Learn()); }
+  SUBCASE("LoadObservationsAndLearn") {
+    CHECK_FALSE(net.LoadObservationsAndLearn({.file_name = "other.txt"}));
+    CHECK(net.GetDataSource().file_name == "data.txt");
+    CHECK(net.GetObservationTable().GetRowCount() == 7);
+  }
+  SUBCASE("RunEMWithRestarts") { CHECK_FALSE(net.RunEMWithRestarts(2)); }
+  CHECK(StoredEntries(net) == before);
+  CHECK(log.Lines() == CStringList{"Cannot learn the tables while variables are observed: B=1"});
+  // The table that B's parents call for is there once the observation ends.
+  net["B"].SetObserved(nullptr);
+  CHECK(net.ComputeConditional(net.Query("p(B|A=1)")));
+}
+
 TEST_CASE("Learning discretises the numbers first when asked") {
   CNetwork net("A>B");
   net["A"].SetDiscretizationMode(DiscretizationMode::kEqualWidth);
