@@ -182,7 +182,8 @@ std::optional<std::string> CheckLoggingValue(std::string_view value) {
 }
 
 CLineCheck MainLineCheck(const CContentClassifier& classifier) {
-  std::map<std::string, std::string> switches;  // The name without blanks, by the key in lower case.
+  std::map<std::string, std::string>
+      switches;  // The name without blanks, by the key in lower case.
   for (const std::string& name : classifier.CategoryNames()) {
     const CSettingDigestInput input = CategoryDigestInput(name, true);
     switches.emplace(ToLower(input.ini_key), RemoveChars(name, " "));
@@ -238,7 +239,8 @@ class CSettingsLines {
     if (check == checks_.end()) return "the filter reads no such section";
     const CTextSplit split = SplitAtChar(line, '=');
     const std::string key(WithoutBlanksAround(split.left));
-    if (check->second.reads_each_line) return check->second.check(key, WithoutBlanksAround(split.right));
+    if (check->second.reads_each_line)
+      return check->second.check(key, WithoutBlanksAround(split.right));
     if (!keys_.emplace(ToLower(key), number).second) {
       return FormatText("the key came before, at line %d, and only that line counts",
                         keys_[ToLower(key)]);
@@ -257,7 +259,8 @@ class CSettingsLines {
   }
 
   std::map<std::string, CSectionCheck> checks_;
-  std::map<std::string, int> sections_;  // Where each section first starts, by its name in lower case.
+  std::map<std::string, int>
+      sections_;  // Where each section first starts, by its name in lower case.
   std::optional<std::string> section_;
   int number_ = 0;
   int first_line_ = 0;

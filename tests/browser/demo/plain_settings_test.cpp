@@ -147,11 +147,11 @@ TEST_CASE_FIXTURE(CDemoSettings, "The lines that the filter ignores are listed w
 
 TEST_CASE_FIXTURE(CDemoSettings, "Values are judged as the filter reads them") {
   const std::string off = SettingsDigest("VideoGames0");
-  REQUIRE(WriteTextFile(CFreshSettings::Path(),
-                        "[ContentFiltering]\r\n  VideoGames = \"" + off +
-                            "\"  \r\nLogging=yes\r\n"
-                            "[BlackList]\r\n\"" +
-                            SettingsDigest("http://a.example") + "\"=\"http://a.example\"\r\n"));
+  REQUIRE(WriteTextFile(CFreshSettings::Path(), "[ContentFiltering]\r\n  VideoGames = \"" + off +
+                                                    "\"  \r\nLogging=yes\r\n"
+                                                    "[BlackList]\r\n\"" +
+                                                    SettingsDigest("http://a.example") +
+                                                    "\"=\"http://a.example\"\r\n"));
   CHECK_FALSE(ReadSwitch("Video Games"));
   CHECK(IgnoredSettingsLines(classifier) ==
         CStringList{

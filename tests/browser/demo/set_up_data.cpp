@@ -86,8 +86,8 @@ CPagesBySubject ReadSamples(const fs::path& samples) {
     if (file.extension() != ".html") continue;
     const std::string subject = SubjectOf(file.parent_path(), subjects);
     folders.emplace(subject, file.parent_path());
-    const std::string url = "http://samples.example/" + subject + "/" +
-                            ToMultiByte(file.filename().wstring());
+    const std::string url =
+        "http://samples.example/" + subject + "/" + ToMultiByte(file.filename().wstring());
     web.AddFile(url, file);
     window.Visit(url);
     CPageDocument page(url);
@@ -252,7 +252,8 @@ void LoadContentFile(CContentClassifier& classifier) {
   if (classifier.LoadModels() || !fs::exists(file)) return;
   const CStringList& names = classifier.CategoryNames();
   Note(file + ": the file is damaged, and the filter reads " +
-       (names.empty() ? "none of its categories" : "only its categories " + JoinWithChar(names, ',')));
+       (names.empty() ? "none of its categories"
+                      : "only its categories " + JoinWithChar(names, ',')));
 }
 
 }  // namespace
