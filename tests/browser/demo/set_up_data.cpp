@@ -55,7 +55,12 @@ using CPagesBySubject = std::map<std::string, std::vector<CPageDocument>>;
 
 // Which subject the folder's pages are, refusing a name that would not be what it seems.
 std::string SubjectOf(const fs::path& folder, const std::set<std::string>& subjects) {
-  const std::string subject = ToMultiByte(folder.filename().wstring());
+  const std::optional<std::string> name = ToMultiByteExactly(folder.filename().wstring());
+  if (!name) {
+    throw std::runtime_error(ShownPath(folder) +
+                             ": the name holds a character that this system cannot store");
+  }
+  const std::string& subject = *name;
   if (EqualsNoCase(subject, kHarmless) && subject != kHarmless) {
     throw std::runtime_error(ShownPath(folder) +
                              ": the pages of no category go into a folder named Harmless, "
@@ -86,8 +91,9 @@ CPagesBySubject ReadSamples(const fs::path& samples) {
     if (file.extension() != ".html") continue;
     const std::string subject = SubjectOf(file.parent_path(), subjects);
     folders.emplace(subject, file.parent_path());
-    const std::string url =
-        "http://samples.example/" + subject + "/" + ToMultiByte(file.filename().wstring());
+    // Each file an address of its own, whatever characters its name holds.
+    const std::string url = UrlToMultiByte(L"http://samples.example/" + ToWide(subject) + L"/" +
+                                           file.filename().wstring());
     web.AddFile(url, file);
     window.Visit(url);
     CPageDocument page(url);
@@ -166,7 +172,9 @@ class CTrainedContent {
   }
 
  private:
-  [[noreturn]] static void Fail() { throw std::runtime_error("cannot train the content file"); }
+  [[noreturn]] void Fail() const {
+    throw std::runtime_error(ShownPath(folder_) + ": cannot train the content file there");
+  }
 
   fs::path folder_;
   CStringList categories_;
