@@ -54,7 +54,7 @@ void Note(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str());
 using CPagesBySubject = std::map<std::string, std::vector<CPageDocument>>;
 
 // Which subject the folder's pages are, refusing a name that would not be what it seems.
-std::string SubjectOf(const fs::path& folder, const std::set<std::string>& subjects) {
+std::string SubjectOf(const fs::path& folder) {
   const std::optional<std::string> name = ToMultiByteExactly(folder.filename().wstring());
   if (!name) {
     throw std::runtime_error(ShownPath(folder) +
@@ -66,30 +66,29 @@ std::string SubjectOf(const fs::path& folder, const std::set<std::string>& subje
                              ": the pages of no category go into a folder named Harmless, "
                              "written so");
   }
-  const size_t hyphen = subject.rfind('-');
-  if (hyphen != std::string::npos && hyphen > 0 && !subjects.contains(subject.substr(0, hyphen))) {
-    throw std::runtime_error(ShownPath(folder) + ": a \"-\" puts the category below " +
-                             subject.substr(0, hyphen) + ", and there is no folder of that name");
-  }
   return subject;
+}
+
+// A sub-category whose parent is missing would never be scored.
+void CheckParent(const std::string& subject, const fs::path& folder, const CPagesBySubject& pages) {
+  const size_t hyphen = subject.rfind('-');
+  if (hyphen == std::string::npos || hyphen == 0 || pages.contains(subject.substr(0, hyphen))) {
+    return;
+  }
+  throw std::runtime_error(ShownPath(folder) + ": a \"-\" puts the category below " +
+                           subject.substr(0, hyphen) + ", and there is no folder of its pages");
 }
 
 // Through the browser, so that the words are those that the add-in will see. A page without words
 // is left out, as retraining leaves it out, and a category needs a page.
 CPagesBySubject ReadSamples(const fs::path& samples) {
-  const std::set<fs::path> files(fs::recursive_directory_iterator(samples), {});
-  std::set<std::string> subjects;
-  for (const fs::path& file : files) {
-    if (fs::is_directory(file)) subjects.insert(ToMultiByte(file.filename().wstring()));
-  }
-
   CWeb web;
   CBrowserWindow window(web);
   CPagesBySubject pages;
   std::map<std::string, fs::path> folders;
-  for (const fs::path& file : files) {
+  for (const fs::path& file : std::set<fs::path>(fs::recursive_directory_iterator(samples), {})) {
     if (file.extension() != ".html") continue;
-    const std::string subject = SubjectOf(file.parent_path(), subjects);
+    const std::string subject = SubjectOf(file.parent_path());
     folders.emplace(subject, file.parent_path());
     // Each file an address of its own, whatever characters its name holds.
     const std::string url = UrlToMultiByte(L"http://samples.example/" + ToWide(subject) + L"/" +
@@ -108,6 +107,7 @@ CPagesBySubject ReadSamples(const fs::path& samples) {
     if (subject != kHarmless && !pages.contains(subject)) {
       throw std::runtime_error(ShownPath(folder) + ": none of the pages has a word");
     }
+    CheckParent(subject, folder, pages);
   }
   if (std::ranges::none_of(pages, [](const auto& subject) { return subject.first != kHarmless; })) {
     throw std::runtime_error(ShownPath(samples) + ": the folder holds no pages of a category");
@@ -284,9 +284,10 @@ void Run(std::span<const fs::path> arguments) {
          ShownPath(*set_up.samples) + " is not read");
   }
   LoadContentFile(classifier);
-  const std::string settings_name = set_up.settings_file ? ShownPath(*set_up.settings_file) : "";
-  for (const std::string& line : IgnoredSettingsLines(classifier)) {
-    Note(settings_name + ", " + line);
+  if (set_up.settings_file) {
+    for (const std::string& line : IgnoredSettingsLines(classifier)) {
+      Note(ShownPath(*set_up.settings_file) + ", " + line);
+    }
   }
   WritePlainSettings(set_up.settings, classifier);
 
