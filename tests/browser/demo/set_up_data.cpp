@@ -276,12 +276,16 @@ void Run(std::span<const fs::path> arguments) {
   std::optional<CTrainedContent> trained;
   CContentClassifier classifier;
   classifier.SetDataFolder(folder);
-  if (set_up.samples && !fs::exists(ContentFilePath(folder)) && !keeps_named) {
-    trained.emplace(*set_up.samples);
-    classifier.SetDataFolder(trained->Folder());
-  } else if (set_up.samples) {
+  if (set_up.samples && keeps_named) {
+    Note(ShownPath(set_up.settings_file.value_or(kSettingsFile)) +
+         ": the settings name the data folder " + folder + ", so " + ShownPath(*set_up.samples) +
+         " is not read");
+  } else if (set_up.samples && fs::exists(ContentFilePath(folder))) {
     Note(ContentFilePath(folder) + ": the filter takes this content file as it is, so " +
          ShownPath(*set_up.samples) + " is not read");
+  } else if (set_up.samples) {
+    trained.emplace(*set_up.samples);
+    classifier.SetDataFolder(trained->Folder());
   }
   LoadContentFile(classifier);
   if (set_up.settings_file) {
