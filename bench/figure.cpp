@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "util/text.h"
 
 namespace {
@@ -57,10 +58,12 @@ bool Report(const Figure& figure) {
   return is_met;
 }
 
+// In any case, as names such as "SumOut" and "sumout" are easily mixed up.
 std::vector<const Figure*> FiguresNamed(const std::string& wanted) {
+  const std::string wanted_lower = ToLower(wanted);
   std::vector<const Figure*> figures;
   for (const Figure& figure : Figures()) {
-    if (figure.name.find(wanted) != std::string::npos) figures.push_back(&figure);
+    if (ToLower(figure.name).find(wanted_lower) != std::string::npos) figures.push_back(&figure);
   }
   return figures;
 }

@@ -53,8 +53,10 @@ quietly() {
   }
 }
 
-[[ $cores =~ ^[1-9][0-9]*$ ]] ||
+# A script's --help uses no core.
+if [[ ${1:-} != -h && ${1:-} != --help && ! $cores =~ ^[1-9][0-9]*$ ]]; then
   fail "CMAKE_BUILD_PARALLEL_LEVEL should be a number of cores, not \"$cores\""
+fi
 
 # build PRESET [TARGET...]
 build() {

@@ -37,11 +37,13 @@ std::string ResultLine(const std::string& url, const CFrame& page) {
   return JoinWithChar(CStringList{"blocked", url, texts[1], texts[2]}, '\t');
 }
 
-// As "007-name.html", since a list may name one file twice, or two files alike.
+// As "007-name.html", since a list may name one file twice, or two files alike. A document that
+// is not HTML keeps its own extension while it stays.
 void SavePage(const CFrame& page, const std::filesystem::path& listed_file, int number,
               const std::filesystem::path& folder) {
   std::filesystem::path file = folder / FormatText("%03d-", number);
-  file += listed_file.filename().replace_extension(".html");
+  file += listed_file.filename();
+  if (page.written_body || page.source.is_html) file.replace_extension(".html");
   std::ofstream stream(file, std::ios::binary);
   stream << (page.written_body ? "<meta charset='utf-8'>" + *page.written_body : page.source.html);
   if (!stream.flush()) throw std::runtime_error("cannot write " + file.filename().string());
