@@ -85,7 +85,7 @@ TEST_CASE_FIXTURE(CCleanRegistry,
   const std::string before = RegistryText(HKEY_CURRENT_USER, kRoot);
 
   const std::string refused = R"( HKCU { NoRemove Software { NoRemove 'Registrar Test' {
-    NoRemove Locked { Mine } } } })";
+    NoRemove Fresh { Deeper } NoRemove Locked { Mine } } } })";
   CRegistryUndo undo;
   CHECK(RegisterScript(kScript + refused, kModule, undo) == E_ACCESSDENIED);
   undo.Undo();
