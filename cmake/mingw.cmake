@@ -8,8 +8,15 @@ set(CMAKE_CXX_COMPILER ${MINGW_PREFIX}-g++-win32)
 set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
 
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL i686)
-  # x87 arithmetic rounds differently, and callers align the stack to four bytes only.
-  set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
+  # Windows XP runs on processors without SSE2, so the arithmetic is x87's, at the precision that
+  # the thread was given. Callers align the stack to four bytes only.
+  set(CMAKE_CXX_FLAGS_INIT "-march=i686 -mstackrealign")
+  # The run-time library resets the x87 unit, to extended precision by default: in a program's
+  # first thread, and in a library's step for a thread that starts. With this object the reset
+  # gives what Windows gives every thread, 53 bits, so a browser's threads keep theirs.
+  foreach(kind EXE MODULE SHARED)
+    set(CMAKE_${kind}_LINKER_FLAGS_INIT "-l:CRT_fp8.o")
+  endforeach()
 else()
   # scripts/with-wine puts it on the path.
   set(CMAKE_CROSSCOMPILING_EMULATOR wine64)

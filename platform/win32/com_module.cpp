@@ -2,10 +2,42 @@
 
 #include "platform/win32/com_guard.h"
 #include "platform/win32/com_values.h"
+#include "platform/win32/registrar.h"
+#include "platform/win32/registry_undo.h"
 
 namespace {
 
 constexpr size_t kLongestPath = 32767;
+constexpr int kGuidLength = 39;  // With braces and the terminating zero.
+
+std::wstring GuidText(REFGUID guid) {
+  wchar_t text[kGuidLength];
+  StringFromGUID2(guid, text, kGuidLength);
+  return text;
+}
+
+// Registering the type library writes its own key and one for each interface that it describes.
+HRESULT KeepTypeLibraryKeys(ITypeLib* library, CRegistryUndo& undo) {
+  TLIBATTR* attributes = nullptr;
+  RETURN_IF_FAILED(library->GetLibAttr(&attributes));
+  const GUID library_id = attributes->guid;
+  library->ReleaseTLibAttr(attributes);
+  RETURN_IF_FAILED(undo.KeepKey(HKEY_CLASSES_ROOT, L"TypeLib\\" + GuidText(library_id)));
+
+  for (UINT index = 0; index < library->GetTypeInfoCount(); ++index) {
+    TYPEKIND kind = TKIND_MAX;
+    ComPtr<ITypeInfo> type;
+    RETURN_IF_FAILED(library->GetTypeInfoType(index, &kind));
+    if (kind != TKIND_INTERFACE && kind != TKIND_DISPATCH) continue;
+    RETURN_IF_FAILED(library->GetTypeInfo(index, &type));
+    TYPEATTR* type_attributes = nullptr;
+    RETURN_IF_FAILED(type->GetTypeAttr(&type_attributes));
+    const GUID interface_id = type_attributes->guid;
+    type->ReleaseTypeAttr(type_attributes);
+    RETURN_IF_FAILED(undo.KeepKey(HKEY_CLASSES_ROOT, L"Interface\\" + GuidText(interface_id)));
+  }
+  return S_OK;
+}
 
 }  // namespace
 
@@ -33,22 +65,35 @@ HRESULT CComModule::GetTypeInfo(REFIID iid, ITypeInfo** result) const {
   return library->GetTypeInfoOfGuid(iid, result);
 }
 
+// A registration that fails part of the way leaves the registry as it found it.
 HRESULT CComModule::RegisterServer() const {
-  ComPtr<ITypeLib> library;
-  RETURN_IF_FAILED(LoadTypeLibrary(&library));
-  RETURN_IF_FAILED(RegisterTypeLib(library.Get(), Path().data(), nullptr));
-  for (const CServedClass& served : classes_) {
-    RETURN_IF_FAILED(RunScript(served.entry.script_id, ScriptAction::kRegister));
-  }
-  return S_OK;
+  CRegistryUndo undo;
+  const HRESULT result = GuardComCall([&] { return Register(undo); });
+  if (FAILED(result)) undo.Undo();
+  return result;
 }
 
 HRESULT CComModule::UnregisterServer() const {
   HRESULT result = S_OK;
   for (const CServedClass& served : classes_) {
-    result = FirstFailure(result, RunScript(served.entry.script_id, ScriptAction::kUnregister));
+    const auto script = Script(served.entry.script_id);
+    result = FirstFailure(result, script ? UnregisterScript(*script, Path())
+                                         : HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND));
   }
   return FirstFailure(result, UnregisterTypeLibrary());
+}
+
+HRESULT CComModule::Register(CRegistryUndo& undo) const {
+  ComPtr<ITypeLib> library;
+  RETURN_IF_FAILED(LoadTypeLibrary(&library));
+  RETURN_IF_FAILED(KeepTypeLibraryKeys(library.Get(), undo));
+  RETURN_IF_FAILED(RegisterTypeLib(library.Get(), Path().data(), nullptr));
+  for (const CServedClass& served : classes_) {
+    const auto script = Script(served.entry.script_id);
+    if (!script) return HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND);
+    RETURN_IF_FAILED(RegisterScript(*script, Path(), undo));
+  }
+  return S_OK;
 }
 
 std::wstring CComModule::Path() const {
@@ -78,11 +123,9 @@ HRESULT CComModule::UnregisterTypeLibrary() const {
   return UnRegisterTypeLib(library_id_, major, minor, attributes.lcid, attributes.syskind);
 }
 
-HRESULT CComModule::RunScript(int script_id, ScriptAction action) const {
+std::optional<std::string_view> CComModule::Script(int script_id) const {
   const HRSRC resource = FindResourceA(instance_, MAKEINTRESOURCEA(script_id), "REGISTRY");
-  if (!resource) return HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND);
-  const std::string_view script(
-      static_cast<const char*>(LockResource(LoadResource(instance_, resource))),
-      SizeofResource(instance_, resource));
-  return RunRegistrationScript(script, Path(), action);
+  if (!resource) return std::nullopt;
+  return std::string_view(static_cast<const char*>(LockResource(LoadResource(instance_, resource))),
+                          SizeofResource(instance_, resource));
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/class_factory.h"
-#include "platform/win32/registrar.h"
+
+class CRegistryUndo;
 
 struct CObjectMapEntry {
   const CLSID& class_id;
@@ -25,7 +28,10 @@ class CComModule {
   HRESULT GetClassObject(REFCLSID class_id, REFIID iid, void** result);
   HRESULT GetTypeInfo(REFIID iid, ITypeInfo** result) const;
 
+  // Registers the type library and runs each class's script. A failure is the first one met, and
+  // leaves the registry as it was.
   HRESULT RegisterServer() const;
+  // Goes on past a failure, and returns the first.
   HRESULT UnregisterServer() const;
 
  private:
@@ -37,7 +43,8 @@ class CComModule {
   std::wstring Path() const;
   HRESULT LoadTypeLibrary(ITypeLib** result) const;
   HRESULT UnregisterTypeLibrary() const;
-  HRESULT RunScript(int script_id, ScriptAction action) const;
+  HRESULT Register(CRegistryUndo& undo) const;
+  std::optional<std::string_view> Script(int script_id) const;
 
   std::vector<CServedClass> classes_;
   HINSTANCE instance_ = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/win32/com_guard.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/registration_script.h"
+#include "platform/win32/registry_undo.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -32,24 +33,53 @@ bool HasSubkeys(HKEY key) {
   return RegEnumKeyW(key, 0, name, MAX_PATH) != ERROR_NO_MORE_ITEMS;
 }
 
-HRESULT RegisterKey(HKEY parent, const CScriptKey& key);
-HRESULT UnregisterKey(HKEY parent, const CScriptKey& key);
+// An open key that registering writes into, and where it is.
+struct CPlace {
+  HKEY handle;
+  HKEY root;
+  std::wstring path;
+  CRegistryUndo* undo;  // Null below a key that the undo keeps whole.
+};
 
-HRESULT RegisterContent(HKEY handle, const CScriptKey& key) {
-  for (const CScriptValue& value : key.values) RETURN_IF_FAILED(SetValue(handle, value));
-  for (const CScriptKey& subkey : key.subkeys) RETURN_IF_FAILED(RegisterKey(handle, subkey));
+std::wstring SubkeyPath(const std::wstring& path, const std::wstring& name) {
+  return path.empty() ? name : path + L'\\' + name;
+}
+
+bool HasSubkey(HKEY parent, const std::wstring& name) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(parent, name.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+  RegCloseKey(handle);
+  return true;
+}
+
+HRESULT RegisterKey(const CPlace& parent, const CScriptKey& key);
+
+HRESULT RegisterContent(const CPlace& place, const CScriptKey& key) {
+  for (const CScriptValue& value : key.values) {
+    if (place.undo) RETURN_IF_FAILED(place.undo->KeepValue(place.root, place.path, value.name));
+    RETURN_IF_FAILED(SetValue(place.handle, value));
+  }
+  for (const CScriptKey& subkey : key.subkeys) RETURN_IF_FAILED(RegisterKey(place, subkey));
   return S_OK;
 }
 
-HRESULT RegisterKey(HKEY parent, const CScriptKey& key) {
-  if (key.removal == Removal::kWithSubtree) RETURN_IF_FAILED(DeleteSubtree(parent, key));
-  HKEY handle = nullptr;
-  const LONG error = RegCreateKeyExW(parent, key.name.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                                     nullptr, &handle, nullptr);
+// A key that was there and stays keeps what is below it, so only what changes in it is noted.
+HRESULT RegisterKey(const CPlace& parent, const CScriptKey& key) {
+  CPlace place{nullptr, parent.root, SubkeyPath(parent.path, key.name), parent.undo};
+  const bool is_replaced = key.removal == Removal::kWithSubtree;
+  if (place.undo && (is_replaced || !HasSubkey(parent.handle, key.name))) {
+    RETURN_IF_FAILED(place.undo->KeepKey(place.root, place.path));
+    place.undo = nullptr;
+  }
+  if (is_replaced) RETURN_IF_FAILED(DeleteSubtree(parent.handle, key));
+  const LONG error = RegCreateKeyExW(parent.handle, key.name.c_str(), 0, nullptr, 0,
+                                     KEY_READ | KEY_WRITE, nullptr, &place.handle, nullptr);
   RETURN_IF_FAILED(HRESULT_FROM_WIN32(error));
-  const CKeyHandle owner(handle);
-  return RegisterContent(handle, key);
+  const CKeyHandle owner(place.handle);
+  return RegisterContent(place, key);
 }
+
+HRESULT UnregisterKey(HKEY parent, const CScriptKey& key);
 
 HRESULT UnregisterContent(HKEY handle, const CScriptKey& key) {
   HRESULT result = S_OK;
@@ -75,17 +105,22 @@ HRESULT UnregisterKey(HKEY parent, const CScriptKey& key) {
 
 }  // namespace
 
-HRESULT RunRegistrationScript(std::string_view script, std::wstring_view module_path,
-                              ScriptAction action) {
+HRESULT RegisterScript(std::string_view script, std::wstring_view module_path,
+                       CRegistryUndo& undo) {
+  const auto hives = ParseRegistrationScript(ToWide(script), module_path);
+  if (!hives) return E_INVALIDARG;
+  for (const auto& [handle, content] : *hives) {
+    RETURN_IF_FAILED(RegisterContent({handle, handle, L"", &undo}, content));
+  }
+  return S_OK;
+}
+
+HRESULT UnregisterScript(std::string_view script, std::wstring_view module_path) {
   const auto hives = ParseRegistrationScript(ToWide(script), module_path);
   if (!hives) return E_INVALIDARG;
   HRESULT result = S_OK;
   for (const auto& [handle, content] : *hives) {
-    if (action == ScriptAction::kRegister) {
-      RETURN_IF_FAILED(RegisterContent(handle, content));
-    } else {
-      result = FirstFailure(result, UnregisterContent(handle, content));
-    }
+    result = FirstFailure(result, UnregisterContent(handle, content));
   }
   return result;
 }

@@ -18,9 +18,13 @@
 // deleted. A ForceRemove key is deleted with all below it, also before it is registered. Any other
 // key is deleted once it has no subkeys left.
 
-enum class ScriptAction { kRegister, kUnregister };
+class CRegistryUndo;
 
 // `module_path` stands for %MODULE%. A faulty script gives E_INVALIDARG and changes nothing.
-// Registering stops at its first failure; unregistering removes what it can and returns the first.
-HRESULT RunRegistrationScript(std::string_view script, std::wstring_view module_path,
-                              ScriptAction action);
+
+// Stops at its first failure. Before it makes or removes a key, or sets a value of a key that was
+// there, it notes it in `undo`, which can then put back what the script had changed so far.
+HRESULT RegisterScript(std::string_view script, std::wstring_view module_path, CRegistryUndo& undo);
+
+// Removes what it can, and returns the first failure.
+HRESULT UnregisterScript(std::string_view script, std::wstring_view module_path);

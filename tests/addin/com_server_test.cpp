@@ -11,6 +11,7 @@
 #include "platform/win32/com_object.h"
 #include "platform/win32/com_values.h"
 #include "tests/addin/installed_filter.h"
+#include "tests/support/refusing_key.h"
 #include "tests/support/test.h"
 
 namespace {
@@ -21,6 +22,7 @@ const std::string kTessivarId = "{B494B320-60F6-4B5B-8B70-D923BCE21101}";
 const std::string kToolMenuId = "{E9DB5964-103A-41B1-B6B4-14F0C0D19875}";
 const std::string kTessivarInterfaceId = "{8AC2086E-170E-4B65-AFEE-5F405CF00CEB}";
 const std::string kToolMenuInterfaceId = "{332A9A86-4ECB-40D7-BC42-A235E65BEEA8}";
+const std::string kEventsId = "{22EADC76-F169-4CDE-9E70-2A078E0A3083}";
 
 const std::string kClasses = R"(SOFTWARE\Classes\)";
 const std::string kBrowserKey = R"(SOFTWARE\Microsoft\Internet Explorer\)";
@@ -80,6 +82,21 @@ std::vector<CEntry> RegisteredEntries(HMODULE library) {
   return entries;
 }
 
+// Each key that registering writes into, with all below it.
+std::string RegisteredText() {
+  std::string text;
+  for (const std::string& key :
+       {kClasses + "TypeLib\\" + kLibraryId, kClasses + "Interface\\" + kTessivarInterfaceId,
+        kClasses + "Interface\\" + kToolMenuInterfaceId, kClasses + "Interface\\" + kEventsId,
+        kClasses + "CLSID\\" + kTessivarId, kClasses + "CLSID\\" + kToolMenuId,
+        kClasses + "Morlaven.Tessivar", kClasses + "Morlaven.Tessivar.1",
+        kClasses + "Morlaven.ToolMenu", kClasses + "Morlaven.ToolMenu.1", kHelpersKey,
+        kBrowserKey}) {
+    text += RegistryText(HKEY_LOCAL_MACHINE, key);
+  }
+  return text;
+}
+
 GUID Guid(const std::string& text) {
   GUID guid{};
   IIDFromString(CBstr(text).Get(), &guid);
@@ -132,6 +149,24 @@ TEST_CASE_FIXTURE(CInstalledFilter, "Unregistering removes what registering wrot
     CHECK_MESSAGE(HasKey(parent), parent);
   }
   CHECK(Call("DllUnregisterServer") == S_OK);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A registration refused part of the way leaves all as it was") {
+  for (const bool is_registered : {false, true}) {
+    for (const std::string& key :
+         {kHelpersKey, kBrowserKey + "Browser Helper Objects", kBrowserKey + "Extensions"}) {
+      CAPTURE(is_registered);
+      CAPTURE(key);
+      if (!is_registered) REQUIRE(Call("DllUnregisterServer") == S_OK);
+      const std::string before = RegisteredText();
+      {
+        const CRefusingKey refusing(HKEY_LOCAL_MACHINE, key);
+        CHECK(Call("DllRegisterServer") == E_ACCESSDENIED);
+      }
+      CHECK(RegisteredText() == before);
+      REQUIRE(Call("DllRegisterServer") == S_OK);
+    }
+  }
 }
 
 TEST_CASE_FIXTURE(CServer, "Each class answers its own interfaces, and describes itself") {

@@ -2,6 +2,8 @@
 
 #include <shlwapi.h>
 
+#include "platform/win32/registry_undo.h"
+#include "tests/support/refusing_key.h"
 #include "tests/support/test.h"
 
 namespace {
@@ -30,9 +32,14 @@ void AddForeignValue(const std::string& key) {
   SHSetValueA(HKEY_CURRENT_USER, (kRoot + key).c_str(), "Foreign", REG_SZ, "kept", 5);
 }
 
-HRESULT Run(ScriptAction action, std::string_view script = kScript) {
-  return RunRegistrationScript(script, L"C:\\Tom's files\\a.dll", action);
+constexpr wchar_t kModule[] = L"C:\\Tom's files\\a.dll";
+
+HRESULT Register(std::string_view script = kScript) {
+  CRegistryUndo undo;
+  return RegisterScript(script, kModule, undo);
 }
+
+HRESULT Unregister() { return UnregisterScript(kScript, kModule); }
 
 struct CCleanRegistry {
   ~CCleanRegistry() { SHDeleteKeyA(HKEY_CURRENT_USER, kRoot.c_str()); }
@@ -42,28 +49,45 @@ struct CCleanRegistry {
 
 TEST_CASE_FIXTURE(CCleanRegistry, "Registering writes values and starts forced keys afresh") {
   AddForeignValue("\\Forced\\Old");
-  REQUIRE(Run(ScriptAction::kRegister) == S_OK);
+  REQUIRE(Register() == S_OK);
   CHECK(Value("\\Forced") == "C:\\Tom's files\\a.dll,1");
   CHECK(Value("\\Forced\\Inner", "Two words") == "{ }");
   CHECK(!Value("\\Forced\\Old", "Foreign"));
 }
 
 TEST_CASE_FIXTURE(CCleanRegistry, "Unregistering spares foreign keys, except below forced ones") {
-  REQUIRE(Run(ScriptAction::kRegister) == S_OK);
+  REQUIRE(Register() == S_OK);
   for (const char* key : {"", "\\Forced\\Other", "\\Plain\\Other"}) AddForeignValue(key);
-  CHECK(Run(ScriptAction::kUnregister) == S_OK);
+  CHECK(Unregister() == S_OK);
   CHECK(!Value("", "Shared"));
   CHECK(!Value("\\Forced\\Other", "Foreign"));
   CHECK(Value("", "Foreign") == "kept");
   CHECK(Value("\\Plain\\Other", "Foreign") == "kept");
-  CHECK(Run(ScriptAction::kUnregister) == S_OK);
+  CHECK(Unregister() == S_OK);
 }
 
 TEST_CASE_FIXTURE(CCleanRegistry, "A faulty script changes nothing") {
   for (const char* fault : {"HKXX { }", "HKCU", "HKCU { Key", "HKCU { Key = 'x' }",
                             "HKCU { Key = s 'x }", "HKCU { val Name }", "HKCU { '' }"}) {
     CAPTURE(fault);
-    CHECK(Run(ScriptAction::kRegister, kScript + std::string(" ") + fault) == E_INVALIDARG);
+    CHECK(Register(kScript + std::string(" ") + fault) == E_INVALIDARG);
     CHECK(!Value("", "Shared"));
   }
+}
+
+TEST_CASE_FIXTURE(CCleanRegistry,
+                  "A registration refused part of the way puts back what it found") {
+  REQUIRE(Register() == S_OK);
+  SHSetValueA(HKEY_CURRENT_USER, kRoot.c_str(), "Shared", REG_SZ, "theirs", 7);
+  for (const char* key : {"\\Forced\\Old", "\\Plain"}) AddForeignValue(key);
+  SHDeleteKeyA(HKEY_CURRENT_USER, (kRoot + "\\Plain\\Child").c_str());
+  const CRefusingKey refusing(HKEY_CURRENT_USER, kRoot + "\\Locked");
+  const std::string before = RegistryText(HKEY_CURRENT_USER, kRoot);
+
+  const std::string refused = R"( HKCU { NoRemove Software { NoRemove 'Registrar Test' {
+    NoRemove Fresh { Deeper } NoRemove Locked { Mine } } } })";
+  CRegistryUndo undo;
+  CHECK(RegisterScript(kScript + refused, kModule, undo) == E_ACCESSDENIED);
+  undo.Undo();
+  CHECK(RegistryText(HKEY_CURRENT_USER, kRoot) == before);
 }
