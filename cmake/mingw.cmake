@@ -9,7 +9,8 @@ set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
 
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL i686)
   # Windows XP runs on processors without SSE2, so the arithmetic is x87's, at the precision that
-  # the thread was given. Callers align the stack to four bytes only.
+  # the thread was given. The run-time library needs the Pentium Pro's instructions in any case.
+  # Callers align the stack to four bytes only.
   set(CMAKE_CXX_FLAGS_INIT "-march=i686 -mstackrealign")
   # The run-time library resets the x87 unit, to extended precision by default: in a program's
   # first thread, and in a library's step for a thread that starts. With this object the reset
