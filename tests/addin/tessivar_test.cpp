@@ -995,3 +995,20 @@ TEST_CASE_FIXTURE(CInstalledFilter, "A frame that has loaded is read below frame
         [&] { return Outcome(window) == outcome && !window.IsPaintingHeld(); }, 4s));
   }
 }
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A frame that follows a link to the address that it shows is checked again") {
+  const std::string kFrameUrl = "http://student.example/frame";
+  const std::string kDeadFrameUrl = "http://student.example/dead";
+  web.Add(kFrameUrl, kGardenWords);
+  for (const std::string& url : {kFrameUrl, kDeadFrameUrl}) {
+    CAPTURE(url);
+    web.Add(kPageUrl, Frame(url));
+    CFilteredWindow window(web);
+    CHECK(window.See(kPageUrl) == "allowed");
+    web.Add(url, kCasinoWords);
+    window.NavigateFrame(0, url);
+    window.DispatchUntilIdle();
+    CHECK(Outcome(window) == "Gambling 93%");
+  }
+}
