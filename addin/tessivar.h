@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "addin/browser_page.h"
 #include "addin/com_server.h"
@@ -184,11 +185,13 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // The moves of a page, one for each thing that can happen to it.
   void OnTopNavigation(std::wstring_view url);
   void OnFrameNavigation(IDispatch* frame);
-  bool IsOwnFrameLoad(IWebBrowser2* frame) const;
+  bool IsOwnFrameLoad(IWebBrowser2& frame);
   void OnDownloadBegin();
   void OnDownloadComplete();
+  void OnFrameLoadEnded();
   void OnDocumentComplete(bool is_top_document);
   void OnPageTimerTick();
+  void OnWaitOver();
   void OnLoadProgress();
   void OnStopped();
   void WatchAgain();
@@ -199,6 +202,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   bool WasReloaded() const;
   bool CanBeRead() const;
   bool HasLoaded() const;
+  bool IsComplete() const;
   bool ShowsOwnFrames() const;
   void BeginPage();
   void HoldPainting();
@@ -247,6 +251,12 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // page before's, which it goes on showing, frames and all, until the page's own arrives. None for
   // a page that a reload or a frame's link began, whose top document is its own.
   ComPtr<IUnknown> left_document_;
+  // What frames showed when they followed links of this page, while they still show it: until the
+  // link's own document arrives, a frame's ready state is that of the document that it leaves.
+  std::vector<ComPtr<IUnknown>> link_left_documents_;
+  // The frames of the top document that have begun to load, by their browsers and first documents.
+  ComPtr<IUnknown> frames_top_document_;
+  std::vector<ComPtr<IUnknown>> loaded_frames_;
   int open_downloads_ = 0;  // Begun, and not completed.
   // Ticks that found no download open and heard nothing of the page: a page that stopped short of
   // completing, the user's Stop or a failure, lies still.

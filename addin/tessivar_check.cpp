@@ -114,7 +114,7 @@ void Tessivar::Block(const CVerdict& verdict, const CShownPage& shown) {
 // The browser's Stop ends each download that it halts with its DownloadComplete, which is no
 // progress of the page.
 bool Tessivar::StopAndWrite(const CVerdict& verdict, const CShownPage& shown) {
-  if (!BrowserPage().AllFramesComplete(Frames::kAll)) {
+  if (!IsComplete()) {
     const CFlagRaised stopping(is_blocking_);
     BrowserPage().Stop();
     open_downloads_ = 0;

@@ -11,7 +11,9 @@
 
 #include <exdispid.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "addin/filter_state.h"
 #include "addin/tessivar.h"
@@ -88,12 +90,19 @@ void Tessivar::HandleEvent(DISPID event, const DISPPARAMS& arguments) {
     case DISPID_DOWNLOADCOMPLETE:
       OnDownloadComplete();
       break;
-    case DISPID_DOCUMENTCOMPLETE:
-      OnDocumentComplete(IsTopBrowser(BrowserNamedIn(arguments)));
+    case DISPID_DOCUMENTCOMPLETE: {
+      const bool is_top_document = IsTopBrowser(BrowserNamedIn(arguments));
+      if (!is_top_document) OnFrameLoadEnded();
+      OnDocumentComplete(is_top_document);
       break;
+    }
     case DISPID_NAVIGATEERROR:
       // What the failed load shows has not arrived yet, so it is checked when it has.
-      if (IsTopBrowser(BrowserNamedIn(arguments))) navigation_error_ = true;
+      if (IsTopBrowser(BrowserNamedIn(arguments))) {
+        navigation_error_ = true;
+      } else {
+        OnFrameLoadEnded();
+      }
       break;
     case DISPID_ONQUIT:
       Disconnect();
@@ -127,22 +136,43 @@ void Tessivar::CarryUnblockOver(std::wstring_view url) {
 
 // Every load of a frame follows a link, whatever address it names, but the first load of a frame
 // that the page itself brings. A link followed in a page that is over begins a page; a blocked page
-// stays blocked. A page that seemed stopped and loads a frame of its own was not.
+// stays blocked. A page that seemed stopped and loads a frame of its own was not. The frame goes on
+// showing the document that it leaves until the link's own arrives, and the page waits for that.
 void Tessivar::OnFrameNavigation(IDispatch* frame) {
-  if (IsOwnFrameLoad(QueryAs<IWebBrowser2>(frame).Get())) {
+  const auto browser = QueryAs<IWebBrowser2>(frame);
+  if (!browser || IsOwnFrameLoad(*browser.Get())) {
     if (phase_ == PagePhase::kStopped) WatchAgain();
     return;
   }
   if (unblocked_page_) unblocked_page_->has_frame_moved = true;
+  if (phase_ == PagePhase::kBlocked || phase_ == PagePhase::kAwaitingBlank) return;
   if (phase_ == PagePhase::kAllowed || phase_ == PagePhase::kStopped) BeginPage();
+  if (ComPtr<IUnknown> left = CBrowserPage(browser).ShownDocument()) {
+    link_left_documents_.push_back(std::move(left));
+  }
 }
 
 // A page brings its frames while it is under way, and each of them loads for the first time before
-// it has shown anything; a page that has completed has all of its frames.
-bool Tessivar::IsOwnFrameLoad(IWebBrowser2* frame) const {
+// it has shown anything; a page that has completed has all of its frames. A frame is known by its
+// browser, or by the document that it showed at its first load, which it shows until another comes.
+bool Tessivar::IsOwnFrameLoad(IWebBrowser2& frame) {
+  const ComPtr<IUnknown> top_document = BrowserPage().ShownDocument();
+  if (top_document.Get() != frames_top_document_.Get()) {
+    frames_top_document_ = top_document;
+    loaded_frames_.clear();
+  }
+  const ComPtr<IUnknown> identities[] = {
+      QueryAs<IUnknown>(&frame), CBrowserPage(ComPtr<IWebBrowser2>(&frame)).ShownDocument()};
+  bool has_loaded = CBrowserPage::IsBrowserLoaded(&frame, Frames::kTopOnly);
+  for (const ComPtr<IUnknown>& identity : identities) {
+    if (!identity) continue;
+    const auto seen = std::ranges::find(loaded_frames_, identity.Get(), &ComPtr<IUnknown>::Get);
+    has_loaded = has_loaded || seen != loaded_frames_.end();
+    loaded_frames_.push_back(identity);
+  }
   const bool is_under_way = phase_ == PagePhase::kLoading || phase_ == PagePhase::kWatching ||
                             phase_ == PagePhase::kStopped;
-  return is_under_way && !CBrowserPage::IsBrowserLoaded(frame, Frames::kTopOnly);
+  return is_under_way && !has_loaded;
 }
 
 // A download of a page that is over is its own, a script's or an advertisement's, or a reload: only
@@ -174,13 +204,22 @@ void Tessivar::OnDownloadComplete() {
   if (ends_the_last) OnBlankLoadEnded();
 }
 
+// A frame's load has ended, maybe a link's: the documents that links left and no frame shows any
+// more have given way to the links' own.
+void Tessivar::OnFrameLoadEnded() {
+  if (link_left_documents_.empty()) return;
+  const CBrowserPage page = BrowserPage();
+  std::erase_if(link_left_documents_,
+                [&](const ComPtr<IUnknown>& left) { return !page.ShowsDocument(left.Get()); });
+}
+
 // A page that seemed stopped and completes a part of its own was not: it is checked as it goes on,
 // or at once when it is whole.
 void Tessivar::OnDocumentComplete(bool is_top_document) {
   if (is_blocking_) return;
   switch (phase_) {
     case PagePhase::kStopped:
-      if (BrowserPage().AllFramesComplete(Frames::kAll)) return Check();
+      if (IsComplete()) return Check();
       return WatchAgain();
     case PagePhase::kAwaitingBlank:
       if (is_top_document) WritePendingBlock(BlankPage::kHasCome);
@@ -197,7 +236,7 @@ void Tessivar::OnLoadProgress() {
       if (HasLoaded()) Check();
       return;
     case PagePhase::kWatching:
-      if (BrowserPage().AllFramesComplete(Frames::kAll)) Check();
+      if (IsComplete()) Check();
       return;
     case PagePhase::kAllowed:
     case PagePhase::kStopped:
@@ -211,17 +250,23 @@ void Tessivar::OnLoadProgress() {
 }
 
 // Whatever has arrived when the wait is over is checked, without the frames that have not loaded.
-// A window whose page has not answered yet shows the one before, which must not stay frozen. A page
-// that lies still for a whole tick with nothing on its way was stopped short, and is checked a last
-// time.
+// Painting is held for the wait at most: also for a page whose links have not brought their
+// documents yet, and for a window whose page has not answered yet, which shows the one before.
 void Tessivar::OnPageTimerTick() {
+  const unsigned page = page_serial_;
+  OnWaitOver();
+  if (page == page_serial_ && painting_ == PaintingHold::kHeld) RestorePainting();
+}
+
+// A page that lies still for a whole tick with nothing on its way was stopped short, and is checked
+// a last time.
+void Tessivar::OnWaitOver() {
   if (open_downloads_ == 0) ++still_ticks_;
   const bool is_still = still_ticks_ >= kStillTicks;
   switch (phase_) {
     case PagePhase::kLoading:
       if (is_still) return OnStopped();
-      if (CanBeRead()) return Check();
-      if (painting_ == PaintingHold::kHeld) RestorePainting();
+      if (CanBeRead()) Check();
       return;
     case PagePhase::kWatching:
       return is_still ? OnStopped() : Check();
@@ -243,7 +288,6 @@ void Tessivar::OnPageTimerTick() {
 // Checked once more with what it has, and then no more.
 void Tessivar::OnStopped() {
   if (CanBeRead()) return Check(PagePhase::kStopped);
-  if (painting_ == PaintingHold::kHeld) RestorePainting();
   EndPage(PagePhase::kStopped);
 }
 
@@ -294,6 +338,11 @@ bool Tessivar::HasLoaded() const {
   return (page.AllFramesLoaded(Frames::kTopOnly) || ShowsOwnFrames()) && page.AllOwnFramesLoaded();
 }
 
+// Every part has completed, and every link followed in a frame has brought its own document.
+bool Tessivar::IsComplete() const {
+  return link_left_documents_.empty() && BrowserPage().AllFramesComplete(Frames::kAll);
+}
+
 bool Tessivar::ShowsOwnFrames() const {
   const CBrowserPage page = BrowserPage();
   return page.ShowsLoadedFrame() && page.ShownDocument().Get() != left_document_.Get();
@@ -305,6 +354,7 @@ void Tessivar::BeginPage() {
   phase_ = PagePhase::kLoading;
   pending_block_.reset();
   left_document_.Reset();
+  link_left_documents_.clear();
   still_ticks_ = 0;
   blocked_url_.clear();
   if (painting_ == PaintingHold::kHeld) RestorePainting();
@@ -333,7 +383,8 @@ void Tessivar::RestorePainting() {
 // Events go on arriving while the override dialog is open. They must find the page's phase
 // moved on; and when they begin another page, its phase, painting and timer are no longer ours to
 // touch. A page that passes and has not completed moves to the phase given: watched, or stopped.
-// A check that fails passes the page, as one that read nothing would.
+// A check that fails passes the page, as one that read nothing would. Painting comes back at the
+// first check that reads what the page's links have brought.
 void Tessivar::Check(PagePhase unfinished) {
   const unsigned page = page_serial_;
   const bool is_first = phase_ == PagePhase::kLoading;
@@ -341,9 +392,10 @@ void Tessivar::Check(PagePhase unfinished) {
   PageCheck check = PageCheck::kPassed;
   IgnoreExceptions([&] { check = CheckPage(); });
   if (page != page_serial_) return;
-  if (is_first) RestorePainting();
+  const bool has_links_under_way = !link_left_documents_.empty();
+  if (!has_links_under_way && (is_first || painting_ == PaintingHold::kHeld)) RestorePainting();
   if (check == PageCheck::kBlocked) return;  // The block has moved it.
-  if (BrowserPage().AllFramesComplete(Frames::kAll)) return EndPage(PagePhase::kAllowed);
+  if (IsComplete()) return EndPage(PagePhase::kAllowed);
   if (unfinished != PagePhase::kWatching) return EndPage(unfinished);
   phase_ = PagePhase::kWatching;
 }
@@ -354,6 +406,7 @@ void Tessivar::EndPage(PagePhase phase) {
   phase_ = phase;
   pending_block_.reset();
   left_document_.Reset();
+  link_left_documents_.clear();
   checked_document_ = BrowserPage().ShownDocument();
   StopPageTimer();
 }

@@ -67,11 +67,13 @@ size_t ScoresLogged(const CTempFolder& folder, const std::string& url) {
   return TimesLogged(folder, "URL: " + url);
 }
 
-// Whether the arguments of a BeforeNavigate2 name the empty page.
-bool GoesBlank(const DISPPARAMS& arguments) {
+// The address that the arguments of a BeforeNavigate2 name.
+std::string NamedUrl(const DISPPARAMS& arguments) {
   const VARIANT* url = arguments.rgvarg[arguments.cArgs - 2].pvarVal;
-  return ToUtf8(url->bstrVal) == "about:blank";
+  return ToUtf8(url->bstrVal);
 }
+
+bool GoesBlank(const DISPPARAMS& arguments) { return NamedUrl(arguments) == "about:blank"; }
 
 // What happened while the override dialog of a visit was open.
 struct CBehindDialog {
@@ -1010,5 +1012,45 @@ TEST_CASE_FIXTURE(CInstalledFilter,
     window.NavigateFrame(0, url);
     window.DispatchUntilIdle();
     CHECK(Outcome(window) == "Gambling 93%");
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A frame's link is judged by the document that it brings, whatever comes before "
+                  "that document") {
+  SetSwitch(kShowIntervalSwitch, false);
+  SetList("BlackList", {kBannedUrl});
+  web.Add(kPageUrl, Frame(kQuickUrl));
+  web.Add(kQuickUrl, "<img alt='advertisement'>");
+  web.Add(kBannedUrl, kGardenWords);
+  web.Add(kBannedUrl + "slow", kGardenWords, Progress::kAnswersLate);
+  web.Add(kCasinoUrl + "slow", kCasinoWords, Progress::kAnswersLate);
+  // A script's download pair comes at once, while the frame still shows the document that it
+  // leaves; a slow server lets the wait pass too.
+  const struct {
+    std::string url, outcome;
+  } cases[] = {
+      {kBannedUrl, "Blacklist 100%"},
+      {kCasinoUrl, "Gambling 93%"},
+      {kBannedUrl + "slow", "Blacklist 100%"},
+      {kCasinoUrl + "slow", "Gambling 93%"},
+  };
+  for (const auto& [url, outcome] : cases) {
+    CAPTURE(url);
+    CFilteredWindow window(web);
+    window.Visit(kPageUrl);
+    REQUIRE(Outcome(window) == "allowed");
+    const auto hook = MakeComObject<CEventHook>(
+        window.Browser(), [&, &url = url](DISPID event, const DISPPARAMS& arguments) {
+          if (event != DISPID_BEFORENAVIGATE2 || NamedUrl(arguments) != url) return;
+          window.Fire(DISPID_DOWNLOADBEGIN);
+          window.Fire(DISPID_DOWNLOADCOMPLETE);
+        });
+    window.NavigateFrame(0, url);
+    window.DispatchUntil([] { return false; }, url.ends_with("slow") ? 3500ms : 0ms);
+    CHECK(Outcome(window) == "allowed");
+    window.FinishStalledLoads();
+    CHECK(Outcome(window) == outcome);
+    CHECK(!window.IsPaintingHeld());
   }
 }
