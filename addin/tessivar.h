@@ -174,8 +174,10 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   };
 
   // A page's painting is held at most once, from its first download to its first check, or to the
-  // end of its wait: not yet, now, or no more.
+  // end of its wait: not yet, now, or no more. Once the page is over, each download holds it again
+  // until it ends, or its wait passes; a reload that it brings keeps it until the reload's check.
   enum class PaintingHold { kNone, kHeld, kOver };
+  enum class HeldPainting { kReleased, kKept };  // What a page that begins does with a hold.
 
   void HandleEvent(DISPID event, const DISPPARAMS& arguments);
   HRESULT HandleUnfilteredEvent(DISPID event, const DISPPARAMS* arguments);
@@ -204,8 +206,9 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   bool HasLoaded() const;
   bool IsComplete() const;
   bool ShowsOwnFrames() const;
-  void BeginPage();
+  void BeginPage(HeldPainting held = HeldPainting::kReleased);
   void HoldPainting();
+  void HoldAgain();
   void RestorePainting();
   void Check(PagePhase unfinished = PagePhase::kWatching);
   void EndPage(PagePhase phase);

@@ -176,8 +176,10 @@ bool Tessivar::IsOwnFrameLoad(IWebBrowser2& frame) {
 }
 
 // A download of a page that is over is its own, a script's or an advertisement's, or a reload: only
-// the document that the browser then shows tells which. Until then it holds nothing and moves no
-// wait; the timer merely watches for the new document. Writing the block page is no download.
+// the document that the browser then shows tells which. Until then it holds painting, since a
+// reload must not show before its check, and moves no wait; the timer watches for the new
+// document, and lets painting go when the download never ends. Writing the block page is no
+// download.
 void Tessivar::OnDownloadBegin() {
   if (is_blocking_) return;
   ++open_downloads_;
@@ -188,6 +190,7 @@ void Tessivar::OnDownloadBegin() {
     case PagePhase::kAllowed:
     case PagePhase::kStopped:
     case PagePhase::kBlocked:
+      if (!g_ShowInterval) HoldAgain();
       if (!is_timer_running_) StartPageTimer();
       return;
     case PagePhase::kWatching:
@@ -241,9 +244,13 @@ void Tessivar::OnLoadProgress() {
     case PagePhase::kAllowed:
     case PagePhase::kStopped:
     case PagePhase::kBlocked:
-      if (!WasReloaded()) return;
-      BeginPage();
-      return OnLoadProgress();
+      if (WasReloaded()) {
+        BeginPage(HeldPainting::kKept);
+        return OnLoadProgress();
+      }
+      // What it fetched changes nothing that shows.
+      if (painting_ == PaintingHold::kHeld) RestorePainting();
+      return;
     case PagePhase::kAwaitingBlank:
       return;
   }
@@ -274,8 +281,9 @@ void Tessivar::OnWaitOver() {
     case PagePhase::kStopped:
     case PagePhase::kBlocked:
       if (WasReloaded()) {
-        BeginPage();
-        if (CanBeRead()) Check();
+        BeginPage(HeldPainting::kKept);
+        if (CanBeRead()) return Check();
+        if (painting_ == PaintingHold::kHeld) RestorePainting();
       } else if (open_downloads_ == 0) {
         StopPageTimer();
       }
@@ -348,8 +356,9 @@ bool Tessivar::ShowsOwnFrames() const {
   return page.ShowsLoadedFrame() && page.ShownDocument().Get() != left_document_.Get();
 }
 
-// A hold is counted from the beginning of its own page, so a page that begins ends the one before.
-void Tessivar::BeginPage() {
+// A hold is counted from the beginning of its own page, so a page that begins ends the one before;
+// but a reload keeps the hold of the download that brought it.
+void Tessivar::BeginPage(HeldPainting held) {
   ++page_serial_;
   phase_ = PagePhase::kLoading;
   pending_block_.reset();
@@ -357,8 +366,8 @@ void Tessivar::BeginPage() {
   link_left_documents_.clear();
   still_ticks_ = 0;
   blocked_url_.clear();
-  if (painting_ == PaintingHold::kHeld) RestorePainting();
-  painting_ = PaintingHold::kNone;
+  if (held == HeldPainting::kReleased && painting_ == PaintingHold::kHeld) RestorePainting();
+  if (painting_ != PaintingHold::kHeld) painting_ = PaintingHold::kNone;
   StartPageTimer();
 }
 
@@ -368,6 +377,13 @@ void Tessivar::HoldPainting() {
   painting_ = PaintingHold::kHeld;
   held_document_ = BrowserPage().ShownDocument();
   CBrowserPage::FreezeScreenOf(held_document_.Get(), Painting::kHold);
+}
+
+// For a download after the page is over, which may be a reload.
+void Tessivar::HoldAgain() {
+  if (painting_ == PaintingHold::kHeld) return;
+  painting_ = PaintingHold::kNone;
+  HoldPainting();
 }
 
 // Through the document that it was held on, which may have given way to one that is not HTML

@@ -388,6 +388,7 @@ struct CPageOrders : CFilterData {
     CAPTURE(draw.unblocks);
     CAPTURE(draw.longest_event_wait.count());
     SetSwitch(kShowIntervalSwitch, draw.shows_while_checked);
+    shows_while_checked_ = draw.shows_while_checked;
     // A top that never answers is never read, unless frames inside it arrive.
     const bool is_read = draw.top.arrival != Arrival::kStalls || ArrivesBelow(draw.top);
     const std::string whole = is_read ? JudgeWhole(draw) : "unloaded";
@@ -616,7 +617,9 @@ struct CPageOrders : CFilterData {
     CHECK(dialogs <= (has_reloaded_ ? 2 : 1));
     if (action == Action::kDownloads) {
       CHECK(dialogs == 0);
-      CHECK(window.PaintingIntervals().size() == painted);
+      // Without the interval, each download holds painting until it ends.
+      if (shows_while_checked_) CHECK(window.PaintingIntervals().size() == painted);
+      CHECK(!window.IsPaintingHeld());
       CHECK(Outcome(window) == before);
     }
     if (has_closed_) return false;
@@ -647,6 +650,7 @@ struct CPageOrders : CFilterData {
 
   CDialogAnswerer answerer;
   std::string plain_url_, casino_url_, leaflet_url_, stalled_url_, slow_url_;
+  bool shows_while_checked_ = true;
   bool has_closed_ = false;    // Behind a dialog.
   bool has_reloaded_ = false;  // F5 while a load went on, or behind its dialog.
   // Whether the window showed the load blocked, or on its way to, when the user stopped it.

@@ -75,6 +75,12 @@ std::string NamedUrl(const DISPPARAMS& arguments) {
 
 bool GoesBlank(const DISPPARAMS& arguments) { return NamedUrl(arguments) == "about:blank"; }
 
+// The update intervals that the screen has been given from the n-th on.
+std::vector<LONG> IntervalsFrom(const CBrowserWindow& window, size_t from) {
+  const std::vector<LONG>& intervals = window.PaintingIntervals();
+  return {intervals.begin() + static_cast<std::ptrdiff_t>(from), intervals.end()};
+}
+
 // What happened while the override dialog of a visit was open.
 struct CBehindDialog {
   int other_dialogs = 0;
@@ -726,8 +732,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter,
-                  "What a completed page fetches later holds no painting, opens no dialog, and "
-                  "checks no block page") {
+                  "What a completed page fetches later holds painting only until it ends, opens no "
+                  "dialog, and checks no block page") {
   AllowOverride();
   SetSwitch(kShowIntervalSwitch, false);
   SetList("BlackList", {kBannedUrl});
@@ -751,7 +757,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
           window.DispatchUntil([] { return false; }, 4s);
         },
         [](CUser&) {});
-    CHECK(window.PaintingIntervals().size() == painted);
+    CHECK(IntervalsFrom(window, painted) == std::vector<LONG>{kHeld, 0, kHeld, 0, kHeld, 0});
+    CHECK(window.LongestHold(painted) < 300ms);
     CHECK(ScoresLogged(folder, url) == checks);
     CHECK(Outcome(window) == outcome);
   }
@@ -1053,4 +1060,51 @@ TEST_CASE_FIXTURE(CInstalledFilter,
     CHECK(Outcome(window) == outcome);
     CHECK(!window.IsPaintingHeld());
   }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Without the interval, a reload shows nothing before its check, and a download "
+                  "that never ends holds painting for the wait") {
+  SetSwitch(kShowIntervalSwitch, false);
+  SetList("BlackList", {kBannedUrl});
+  web.Add(kBannedUrl, kGardenWords);
+  const struct {
+    std::string url, reloaded_html, outcome;
+  } cases[] = {
+      {kGardenUrl, kGardenWords, "allowed"},
+      {kCasinoUrl, kCasinoWords, "Gambling 93%"},
+      {kBannedUrl, kGardenWords, "Blacklist 100%"},
+      {kGardenUrl, kCasinoWords, "Gambling 93%"},  // The server sends other words now.
+  };
+  for (const auto& [url, reloaded_html, outcome] : cases) {
+    CAPTURE(url);
+    CAPTURE(reloaded_html);
+    CFilteredWindow window(web);
+    window.Visit(url);
+    // Sent slowly, it is checked only once its wait has passed.
+    web.Add(url, reloaded_html, Progress::kStallsInteractive);
+    const size_t painted = window.PaintingIntervals().size();
+    window.Browser()->Refresh();
+    CHECK(
+        window.DispatchUntil([&] { return window.PaintingIntervals().size() >= painted + 2; }, 5s));
+    // Held from its DownloadBegin until its check, and then no more.
+    const std::vector<LONG> intervals = IntervalsFrom(window, painted);
+    CHECK(intervals.front() == kHeld);
+    CHECK(std::ranges::count(intervals, kHeld) == 1);
+    CHECK(!window.IsPaintingHeld());
+    CHECK(window.LongestHold(painted) > 2500ms);
+    CHECK(Outcome(window) == outcome);
+    web.Add(url, reloaded_html);
+  }
+
+  web.Add(kPageUrl, kGardenWords);
+  CFilteredWindow window(web);
+  window.Visit(kPageUrl);
+  const size_t painted = window.PaintingIntervals().size();
+  window.Fire(DISPID_DOWNLOADBEGIN);
+  CHECK(window.IsPaintingHeld());
+  CHECK(window.DispatchUntil([&] { return !window.IsPaintingHeld(); }, 5s));
+  CHECK(IntervalsFrom(window, painted) == std::vector<LONG>{kHeld, 0});
+  CHECK(window.LongestHold(painted) > 2500ms);
+  CHECK(window.LongestHold(painted) < 4000ms);
 }
