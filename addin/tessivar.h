@@ -223,6 +223,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   PageCheck CarryOut(const std::optional<CVerdict>& verdict, const CShownPage& shown);
   void Block(const CVerdict& verdict, const CShownPage& shown);
   bool StopAndWrite(const CVerdict& verdict, const CShownPage& shown);
+  void StopQuietly();
   bool WriteBlockPage(const CVerdict& verdict, const CShownPage& shown);
   // The empty page has come, or may have, or never came: then the block page is given up.
   enum class BlankPage { kHasCome, kMayHaveCome, kNeverCame };

@@ -320,9 +320,11 @@ void Tessivar::OnBlankLoadEnded() {
   if (shown != kBlankUrl) AskForBlank();
 }
 
-// A few times at most; after that, or when the browser refuses, the block page is given up.
+// A few times at most; after that, or when the browser refuses, the block page is given up. What
+// the window is fetching is stopped first, so that each time is one load.
 void Tessivar::AskForBlank() {
   still_ticks_ = 0;
+  StopQuietly();
   if (++pending_block_->loads > kMostBlankLoads || FAILED(BrowserPage().ShowBlankPage())) {
     if (phase_ == PagePhase::kAwaitingBlank) WritePendingBlock(BlankPage::kNeverCame);
   }

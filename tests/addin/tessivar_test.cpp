@@ -1108,3 +1108,27 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   CHECK(window.LongestHold(painted) > 2500ms);
   CHECK(window.LongestHold(painted) < 4000ms);
 }
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Each empty page that a blocked document asks for is one load, however the Stop "
+                  "before it ends") {
+  SetList("BlackList", {kBannedUrl});
+  const std::string kLeafletUrl = kBannedUrl + "leaflet";
+  web.Add(kLeafletUrl, kGardenWords);
+  CFilteredWindow window(web);
+  CHECK(window.See(kLeafletUrl) == "Blacklist 100%");
+  // Reloaded, it is a document that cannot be written into, and a download that it began is still
+  // open when its check blocks it.
+  web.AddFile(kLeafletUrl, folder.Write("leaflet.pdf", "%PDF-1.4"));
+  bool is_armed = true;
+  const auto hook =
+      MakeComObject<CEventHook>(window.Browser(), [&](DISPID event, const DISPPARAMS&) {
+        if (event == DISPID_DOWNLOADBEGIN && std::exchange(is_armed, false)) {
+          window.Fire(DISPID_DOWNLOADBEGIN);
+        }
+      });
+  window.Refresh();
+  CHECK(window.Navigations() == CStringList{kLeafletUrl, "about:blank"});
+  CHECK(window.Top().url == "about:blank");
+  CHECK(Outcome(window) == "Blacklist 100%");
+}
