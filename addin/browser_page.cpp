@@ -156,7 +156,9 @@ bool CBrowserPage::ShowsLoadedFrame() const {
   CFrameWalk walk(browser_.Get());
   walk.Enter(walk.Next().Get());
   while (!walk.IsOver()) {
-    if (HasReached(walk.Next().Get(), READYSTATE_LOADED)) return true;
+    const ComPtr<IWebBrowser2> frame = walk.Next();
+    if (HasReached(frame.Get(), READYSTATE_LOADED)) return true;
+    walk.Enter(frame.Get());
   }
   return false;
 }
@@ -174,6 +176,15 @@ ComPtr<IUnknown> CBrowserPage::ShownDocument() const {
   ComPtr<IDispatch> document;
   if (FAILED(GetObjectProperty(browser_.Get(), &IWebBrowser2::get_Document, document))) return {};
   return QueryAs<IUnknown>(document.Get());
+}
+
+bool CBrowserPage::ShowsDocument(IUnknown* document) const {
+  for (CFrameWalk walk(browser_.Get()); !walk.IsOver();) {
+    const ComPtr<IWebBrowser2> browser = walk.Next();
+    if (CBrowserPage(browser).ShownDocument().Get() == document) return true;
+    walk.Enter(browser.Get());
+  }
+  return false;
 }
 
 HRESULT CBrowserPage::FreezeScreen(Painting painting) const {

@@ -154,17 +154,26 @@ void PublishDrawn(const CPart& part, CWeb& web) {
   for (const CPart& frame : part.frames) PublishDrawn(frame, web);
 }
 
-// The page as it is once everything that ever arrives has arrived, in one piece: a part that
-// stalls never shows, nor anything inside it.
-void PublishWhole(const CPart& part, CWeb& web) {
+// The frames that show in the page in one piece: those of a part that stalls in its place.
+std::string WholeFrameTags(const CPart& part) {
   std::string html;
   for (const CPart& frame : part.frames) {
-    if (frame.arrival != Arrival::kStalls) html += FrameTag(frame);
+    html += frame.arrival == Arrival::kStalls ? WholeFrameTags(frame) : FrameTag(frame);
   }
-  web.Add(part.url, html + "<p>" + TextOf(part) + "</p>");
-  for (const CPart& frame : part.frames) {
-    if (frame.arrival != Arrival::kStalls) PublishWhole(frame, web);
-  }
+  return html;
+}
+
+// The page as it is once everything that ever arrives has arrived, in one piece: a part that
+// stalls never shows, but the frames inside it that arrive do.
+void PublishWhole(const CPart& part, CWeb& web) {
+  web.Add(part.url, WholeFrameTags(part) + "<p>" + TextOf(part) + "</p>");
+  for (const CPart& frame : part.frames) PublishWhole(frame, web);
+}
+
+bool ArrivesBelow(const CPart& part) {
+  return std::ranges::any_of(part.frames, [](const CPart& frame) {
+    return frame.arrival != Arrival::kStalls || ArrivesBelow(frame);
+  });
 }
 
 bool IsPlain(const CPart& part) {
@@ -379,11 +388,9 @@ struct CPageOrders : CFilterData {
     CAPTURE(draw.unblocks);
     CAPTURE(draw.longest_event_wait.count());
     SetSwitch(kShowIntervalSwitch, draw.shows_while_checked);
-    // A top that never answers is never read, unless its frames arrive.
-    const bool is_read = draw.top.arrival != Arrival::kStalls ||
-                         std::ranges::any_of(draw.top.frames, [](const CPart& frame) {
-                           return frame.arrival != Arrival::kStalls;
-                         });
+    shows_while_checked_ = draw.shows_while_checked;
+    // A top that never answers is never read, unless frames inside it arrive.
+    const bool is_read = draw.top.arrival != Arrival::kStalls || ArrivesBelow(draw.top);
     const std::string whole = is_read ? JudgeWhole(draw) : "unloaded";
     const bool is_plain = IsPlain(draw.top);
     CAPTURE(whole);
@@ -610,7 +617,9 @@ struct CPageOrders : CFilterData {
     CHECK(dialogs <= (has_reloaded_ ? 2 : 1));
     if (action == Action::kDownloads) {
       CHECK(dialogs == 0);
-      CHECK(window.PaintingIntervals().size() == painted);
+      // Without the interval, each download holds painting until it ends.
+      if (shows_while_checked_) CHECK(window.PaintingIntervals().size() == painted);
+      CHECK(!window.IsPaintingHeld());
       CHECK(Outcome(window) == before);
     }
     if (has_closed_) return false;
@@ -641,6 +650,7 @@ struct CPageOrders : CFilterData {
 
   CDialogAnswerer answerer;
   std::string plain_url_, casino_url_, leaflet_url_, stalled_url_, slow_url_;
+  bool shows_while_checked_ = true;
   bool has_closed_ = false;    // Behind a dialog.
   bool has_reloaded_ = false;  // F5 while a load went on, or behind its dialog.
   // Whether the window showed the load blocked, or on its way to, when the user stopped it.
