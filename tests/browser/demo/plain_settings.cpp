@@ -85,7 +85,7 @@ void SaveList(const CPlainList& list, const std::vector<CTypedEntry>& entries) {
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
     stored.push_back(entry->entry);
   }
-  if (!list.save(stored)) throw std::runtime_error("cannot write the settings file");
+  if (!list.save(stored)) throw std::runtime_error(kCannotWriteSettings);
 }
 
 // As the list dialog refuses an entry that the other list covers.
@@ -153,7 +153,7 @@ void WriteChoices(const CPlainSettings& settings, CContentClassifier& classifier
   choices.allow_override = settings.allow_override.value_or(choices.allow_override);
   choices.show_interval = settings.show_interval.value_or(choices.show_interval);
   if (SaveChoices(classifier, choices) == SaveOutcome::kWriteFailed) {
-    throw std::runtime_error("cannot write the settings file");
+    throw std::runtime_error(kCannotWriteSettings);
   }
 }
 
@@ -273,7 +273,7 @@ void WritePlainSettings(const CPlainSettings& settings, CContentClassifier& clas
   WriteLists(settings);
   WriteChoices(settings, classifier);
   if (settings.password && !WritePassword(*settings.password, ReadPasswordHint())) {
-    throw std::runtime_error("cannot write the settings file");
+    throw std::runtime_error(kCannotWriteSettings);
   }
 }
 

@@ -4,8 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "addin/settings_file.h"
 #include "classifier/content_classifier.h"
 #include "util/text.h"
+
+// Why a write of the filter's own settings file failed.
+inline const std::string kCannotWriteSettings =
+    std::string("cannot write the filter's settings file, ") + kSettingsFile +
+    " in the Windows folder";
 
 // The settings as an administrator would give them in the dialogs, for the demo.
 struct CPlainSettings {

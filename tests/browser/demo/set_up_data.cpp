@@ -250,7 +250,7 @@ void StartFrom(const fs::path& settings_file) {
   const std::optional<std::string> text = ReadAnyFile(settings_file);
   if (!text) throw std::runtime_error("cannot read " + ShownPath(settings_file));
   if (!WriteTextFile(CFreshSettings::Path(), *text)) {
-    throw std::runtime_error("cannot write the settings file");
+    throw std::runtime_error(kCannotWriteSettings);
   }
 }
 
@@ -297,6 +297,6 @@ void Run(std::span<const fs::path> arguments) {
 
   if (trained) trained->Keep(folder);
   if (!keeps_named && !WriteIniString("ContentFiltering", "DataFolder", folder, kSettingsFile)) {
-    throw std::runtime_error("cannot write the settings file");
+    throw std::runtime_error(kCannotWriteSettings);
   }
 }
