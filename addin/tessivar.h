@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "addin/browser_page.h"
 #include "addin/com_server.h"
@@ -67,6 +68,11 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // until it has completed. Tests shorten it; nothing outside the library can.
   static constexpr std::chrono::milliseconds kPageWait{3000};
   void SetPageWait(std::chrono::milliseconds wait) { page_wait_ = wait; }
+
+  // The page timer is a timer window of the system's, unless a test hands over a clock of its own,
+  // which then decides when each tick comes. Before the first page. Nothing outside the library
+  // can.
+  void SetPageClock(std::shared_ptr<CTickerClock> clock) { page_clock_ = std::move(clock); }
 
   // Checking a page (tessivar_check.cpp). Blocking one may open the override dialog.
 
@@ -206,7 +212,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void EndPage(PagePhase phase);
   void AwaitBlank(CPendingBlock block);
 
-  static void OnPageTimer(void* self, CCallbackTimerWnd& timer);
+  static void OnPageTimer(void* self);
   void StartPageTimer();
   void StopPageTimer();
 
@@ -257,7 +263,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // block's own.
   bool is_blocking_ = false;
   bool is_offering_override_ = false;  // The dialog is open.
-  std::unique_ptr<CCallbackTimerWnd> page_timer_;
+  std::shared_ptr<CTickerClock> page_clock_;  // None: the system's timer.
+  std::unique_ptr<CTicker> page_timer_;
   bool is_timer_running_ = false;  // Ticking: the page is loading, or its window may be reloaded.
   std::chrono::milliseconds page_wait_ = kPageWait;
 

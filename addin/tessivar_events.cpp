@@ -365,10 +365,14 @@ void Tessivar::AwaitBlank(CPendingBlock block) {
 void Tessivar::StartPageTimer() {
   is_timer_running_ = true;
   const auto interval_ms = static_cast<UINT>(page_wait_.count());
-  if (!page_timer_) {
-    page_timer_ = std::make_unique<CCallbackTimerWnd>(interval_ms, this, &Tessivar::OnPageTimer);
-  } else {
+  if (page_timer_) {
     page_timer_->Restart(interval_ms);
+  } else if (page_clock_) {
+    page_timer_ = page_clock_->MakeTicker([this] { OnPageTimer(this); });
+    page_timer_->Restart(interval_ms);
+  } else {
+    page_timer_ = std::make_unique<CCallbackTimerWnd>(
+        interval_ms, this, [](void* self, CCallbackTimerWnd&) { OnPageTimer(self); });
   }
 }
 
@@ -378,7 +382,7 @@ void Tessivar::StopPageTimer() {
 }
 
 // A tick may open the override dialog, and so come again while that is open.
-void Tessivar::OnPageTimer(void* self, CCallbackTimerWnd&) {
+void Tessivar::OnPageTimer(void* self) {
   const ComPtr<Tessivar> kept_alive(static_cast<Tessivar*>(self));
   IgnoreExceptions([&] { kept_alive->OnPageTimerTick(); });
 }

@@ -31,7 +31,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // Short, so that hundreds of pages fit in a minute or two; the events come faster still.
 constexpr std::chrono::milliseconds kPageWait{10};
@@ -47,7 +46,7 @@ constexpr int kMostActions = 6;
 // than 10 ms: a download that moved its wait would hold painting for as long as they go on.
 constexpr int kSlowDownloads = 16;
 constexpr std::chrono::milliseconds kSlowPageWait{40};
-constexpr DWORD kPollMs = 5;
+constexpr std::chrono::milliseconds kPoll{5};
 // Waits of the filter's that a window with nothing on its way lies still before the filter takes
 // the empty page that it asked for to be lost, and the empty page's load after that.
 constexpr int kBlankPatience = 6;
@@ -184,22 +183,15 @@ std::string Describe(const CPart& part) {
   return text + " [" + JoinAsText(part.frames, ", ", Describe) + "]";
 }
 
-// Answers the override dialogs of this thread, from whichever message loop runs: Unblock with the
-// password, or Cancel, once the delay has passed since the dialog opened. What is to happen behind
-// the dialog happens as soon as it is seen.
+// Answers the override dialogs of this thread at the moments of a window's own time: Unblock with
+// the password, or Cancel, once the given number of moments has passed since the dialog was seen,
+// or at once when nothing more is due. What is to happen behind the dialog happens as soon as it
+// is seen.
 class CDialogAnswerer {
  public:
-  CDialogAnswerer() { current_ = this; }
-  CDialogAnswerer(const CDialogAnswerer&) = delete;
-  CDialogAnswerer& operator=(const CDialogAnswerer&) = delete;
-  ~CDialogAnswerer() {
-    KillTimer(nullptr, timer_);
-    current_ = nullptr;
-  }
-
   void UnblockNext(bool unblocks) { unblocks_ = unblocks; }
-  void AnswerAfter(std::chrono::milliseconds delay, std::function<void()> behind = nullptr) {
-    delay_ = delay;
+  void AnswerAfter(int moments, std::function<void()> behind = nullptr) {
+    delay_ = moments;
     behind_ = std::move(behind);
   }
   int TakeCount() { return std::exchange(count_, 0); }
@@ -208,12 +200,8 @@ class CDialogAnswerer {
   // Whether two were ever open at once.
   bool HaveOverlapped() { return std::exchange(have_overlapped_, false); }
 
- private:
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (current_) current_->Answer();
-  }
-
-  void Answer() {
+  // At each moment of the window.
+  void Look(bool is_idle) {
     int open = 0;
     for (HWND other = nullptr; (other = FindWindowExA(nullptr, other, nullptr, kBlockedCaption));) {
       if (GetWindowThreadProcessId(other, nullptr) == GetCurrentThreadId()) ++open;
@@ -224,11 +212,11 @@ class CDialogAnswerer {
     if (GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
     if (dialog != seen_) {
       seen_ = dialog;
-      seen_at_ = Clock::now();
+      moments_seen_ = 0;
       ++count_;
       if (behind_) std::exchange(behind_, nullptr)();
     }
-    if (Clock::now() - seen_at_ < delay_) return;
+    if (!is_idle && moments_seen_++ < delay_) return;
     answered_ = dialog;
     ++answers_;
     if (unblocks_) {
@@ -240,27 +228,29 @@ class CDialogAnswerer {
     }
   }
 
-  static inline CDialogAnswerer* current_ = nullptr;
+ private:
   HWND seen_ = nullptr;
   HWND answered_ = nullptr;
-  Clock::time_point seen_at_;
+  int moments_seen_ = 0;
   bool unblocks_ = false;
   bool has_unblocked_ = false;
   bool have_overlapped_ = false;
-  std::chrono::milliseconds delay_{0};
+  int delay_ = 0;
   std::function<void()> behind_;
   int count_ = 0;
   int answers_ = 0;
-  const UINT_PTR timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, OnTimer);
 };
 
-// A window with a helper object of the code linked in here, whose waits are short.
+// A window with a helper object of the code linked in here, whose waits are short, and whose page
+// timer keeps the window's own time.
 class CQuickWindow : public CBrowserWindow {
  public:
-  explicit CQuickWindow(const CWeb& web) : CBrowserWindow(web) {
+  CQuickWindow(const CWeb& web, CDialogAnswerer& answerer) : CBrowserWindow(web) {
     const ComPtr<Tessivar> helper = MakeComObject<Tessivar>();
     helper_ = helper.Get();
     helper->SetPageWait(kPageWait);
+    helper->SetPageClock(OwnTime());
+    OnEachMoment([&answerer](bool is_idle) { answerer.Look(is_idle); });
     AddHelper(static_cast<IObjectWithSite*>(helper.Get()));
     hook_ = MakeComObject<CEventHook>(Browser(), [this](DISPID, const DISPPARAMS&) {
       if (at_event_ && --events_left_ == 0) std::exchange(at_event_, nullptr)();
@@ -290,9 +280,9 @@ class CQuickWindow : public CBrowserWindow {
   // stayed held longer than the wait and its slack after the hold began, at any time since the last
   // look, or when the load did not end.
   bool Settle() {
-    const Clock::time_point began = Clock::now();
-    for (Clock::time_point quiet_since = began;;) {
-      const Clock::time_point now = Clock::now();
+    const std::chrono::milliseconds began = Now();
+    for (std::chrono::milliseconds quiet_since = began;;) {
+      const std::chrono::milliseconds now = Now();
       if (IsLoading()) quiet_since = now;
       // Complete, or blocked: nothing more is to come, once a check has had its tick. A document
       // that is not HTML may be waiting for the empty page that is to carry its block page, which
@@ -304,11 +294,11 @@ class CQuickWindow : public CBrowserWindow {
         return HasKeptPainting();
       }
       if (now - began > kLoadTimeLimit) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+      RunFor(kPoll);
       // It returns once the load has no step left: the quiet begins then.
       const bool was_loading = IsLoading();
       DispatchUntilIdle();
-      if (was_loading) quiet_since = Clock::now();
+      if (was_loading) quiet_since = Now();
     }
   }
 
@@ -320,10 +310,8 @@ class CQuickWindow : public CBrowserWindow {
     return is_kept;
   }
 
-  // Dispatches for the time given.
-  void Pass(std::chrono::milliseconds time) {
-    DispatchUntil([] { return false; }, time);
-  }
+  // Lets the time given pass.
+  void Pass(std::chrono::milliseconds time) { RunFor(time); }
 
  private:
   Tessivar* helper_ = nullptr;  // The window keeps it alive.
@@ -364,9 +352,9 @@ struct CPageOrders : CFilterData {
   std::string JudgeWhole(const CDraw& draw) {
     CWeb whole_web;
     PublishWhole(draw.top, whole_web);
-    CQuickWindow window(whole_web);
+    CQuickWindow window(whole_web, answerer);
     answerer.UnblockNext(false);
-    answerer.AnswerAfter(0ms);
+    answerer.AnswerAfter(0);
     window.Visit(draw.top.url);
     answerer.TakeCount();
     return Outcome(window);
@@ -414,12 +402,12 @@ struct CPageOrders : CFilterData {
       return deserves_block ? Due::kBlocked : is_plain && is_read ? Due::kAllowed : Due::kEither;
     };
 
-    CQuickWindow window(drawn_web);
+    CQuickWindow window(drawn_web, answerer);
     has_closed_ = false;
     links_ = 0;
     window.SetLoadingOrder(draw.seed, draw.longest_event_wait);
     answerer.UnblockNext(draw.unblocks);
-    answerer.AnswerAfter(0ms);
+    answerer.AnswerAfter(0);
     window.Navigate(draw.top.url);
     CHECK(window.Settle());
     const int dialogs = answerer.TakeCount();
@@ -457,14 +445,14 @@ struct CPageOrders : CFilterData {
       const auto moment = std::chrono::milliseconds(random.RandomInt(0, 2 * kPageWait.count()));
       const bool unblocks = random.RandomInt(0, 1) == 1;
       const int behind = random.RandomInt(0, 3);  // Nothing, F5, downloads or closing.
-      const auto delay = std::chrono::milliseconds(random.RandomInt(0, 2 * kPageWait.count()));
+      const int delay = random.RandomInt(0, 2 * static_cast<int>(kPageWait.count()));  // Moments.
       // Half the loads go on undisturbed.
       const CInterruption interruption{
           static_cast<Interruption>(std::max(0, random.RandomInt(-1, 2))),
           random.RandomInt(1, kLatestInterruption)};
-      done += FormatText("%s%s at %d ms, %s after %d ms, behind %d", done.empty() ? "" : "; ",
+      done += FormatText("%s%s at %d ms, %s after %d moments, behind %d", done.empty() ? "" : "; ",
                          kActionNames[static_cast<int>(action)], static_cast<int>(moment.count()),
-                         unblocks ? "Unblock" : "Cancel", static_cast<int>(delay.count()), behind);
+                         unblocks ? "Unblock" : "Cancel", delay, behind);
       if (interruption.what != Interruption::kNone && IsTopLevelLoad(action)) {
         done +=
             FormatText(", %s at event %d", kInterruptionNames[static_cast<int>(interruption.what)],
@@ -486,7 +474,7 @@ struct CPageOrders : CFilterData {
         }
       });
       const bool goes_on = Act(window, action, interruption, due_at, is_unblocked, random);
-      answerer.AnswerAfter(0ms);
+      answerer.AnswerAfter(0);
       if (!goes_on || has_closed_) return;
     }
   }
