@@ -262,7 +262,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // The page is being stopped, or its block page written: the browser's events meanwhile are the
   // block's own.
   bool is_blocking_ = false;
-  bool is_offering_override_ = false;  // The dialog is open.
+  bool is_offering_override_ = false;         // The dialog is open.
   std::shared_ptr<CTickerClock> page_clock_;  // None: the system's timer.
   std::unique_ptr<CTicker> page_timer_;
   bool is_timer_running_ = false;  // Ticking: the page is loading, or its window may be reloaded.

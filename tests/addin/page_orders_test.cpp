@@ -34,8 +34,6 @@ using namespace std::chrono_literals;
 
 // Short, so that hundreds of pages fit in a minute or two; the events come faster still.
 constexpr std::chrono::milliseconds kPageWait{10};
-// How late the painting may come back after the wait, on a busy machine.
-constexpr std::chrono::milliseconds kPaintingSlack{150};
 // A load that takes longer than this is taken to hang.
 constexpr std::chrono::milliseconds kLoadTimeLimit{5000};
 constexpr int kDefaultDraws = 500;
@@ -49,7 +47,7 @@ constexpr std::chrono::milliseconds kSlowPageWait{40};
 constexpr std::chrono::milliseconds kPoll{5};
 // Waits of the filter's that a window with nothing on its way lies still before the filter takes
 // the empty page that it asked for to be lost, and the empty page's load after that.
-constexpr int kBlankPatience = 6;
+constexpr int kQuietWaits = 6;
 
 constexpr char kBlockedCaption[] = "This URL Is Blocked!";
 const std::string kBannedSite = "http://banned.example/";
@@ -189,6 +187,14 @@ std::string Describe(const CPart& part) {
 // is seen.
 class CDialogAnswerer {
  public:
+  CDialogAnswerer() { current_ = this; }
+  CDialogAnswerer(const CDialogAnswerer&) = delete;
+  CDialogAnswerer& operator=(const CDialogAnswerer&) = delete;
+  ~CDialogAnswerer() {
+    UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+
   void UnblockNext(bool unblocks) { unblocks_ = unblocks; }
   void AnswerAfter(int moments, std::function<void()> behind = nullptr) {
     delay_ = moments;
@@ -199,17 +205,13 @@ class CDialogAnswerer {
   int Answers() const { return answers_; }
   // Whether two were ever open at once.
   bool HaveOverlapped() { return std::exchange(have_overlapped_, false); }
+  // The one that opened last, if it is still open.
+  HWND OpenDialog() const { return open_.empty() ? nullptr : open_.back(); }
 
   // At each moment of the window.
   void Look(bool is_idle) {
-    int open = 0;
-    for (HWND other = nullptr; (other = FindWindowExA(nullptr, other, nullptr, kBlockedCaption));) {
-      if (GetWindowThreadProcessId(other, nullptr) == GetCurrentThreadId()) ++open;
-    }
-    if (open > 1) have_overlapped_ = true;
-    HWND dialog = FindWindowA(nullptr, kBlockedCaption);
+    const HWND dialog = OpenDialog();
     if (!dialog || dialog == answered_ || !IsWindowEnabled(dialog)) return;
-    if (GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
     if (dialog != seen_) {
       seen_ = dialog;
       moments_seen_ = 0;
@@ -229,6 +231,25 @@ class CDialogAnswerer {
   }
 
  private:
+  // The thread's dialogs are seen as they are made and go, which is cheaper than looking for them
+  // at every moment.
+  static LRESULT CALLBACK OnWindow(int code, WPARAM wparam, LPARAM lparam) {
+    const auto window = reinterpret_cast<HWND>(wparam);
+    if (current_ && code == HCBT_CREATEWND) current_->Made(window, lparam);
+    if (current_ && code == HCBT_DESTROYWND) std::erase(current_->open_, window);
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+
+  void Made(HWND window, LPARAM lparam) {
+    const CREATESTRUCTA& made = *reinterpret_cast<const CBT_CREATEWNDA*>(lparam)->lpcs;
+    const bool is_named = made.lpszName && !IS_INTRESOURCE(made.lpszName);
+    if (!is_named || std::string_view(made.lpszName) != kBlockedCaption) return;
+    open_.push_back(window);
+    if (open_.size() > 1) have_overlapped_ = true;
+  }
+
+  static inline CDialogAnswerer* current_ = nullptr;
+  std::vector<HWND> open_;
   HWND seen_ = nullptr;
   HWND answered_ = nullptr;
   int moments_seen_ = 0;
@@ -239,6 +260,7 @@ class CDialogAnswerer {
   std::function<void()> behind_;
   int count_ = 0;
   int answers_ = 0;
+  const HHOOK hook_ = SetWindowsHookExA(WH_CBT, OnWindow, nullptr, GetCurrentThreadId());
 };
 
 // A window with a helper object of the code linked in here, whose waits are short, and whose page
@@ -276,36 +298,28 @@ class CQuickWindow : public CBrowserWindow {
     helper_->SetPageWait(wait);
   }
 
-  // Dispatches until the load is over and every wait after it has passed. False when painting
-  // stayed held longer than the wait and its slack after the hold began, at any time since the last
-  // look, or when the load did not end.
+  // Runs until nothing more is due: the load is over, and the add-in's timer has stopped. A part
+  // that never ends keeps the timer ticking; then a few of the page's waits of quiet after the
+  // load, with the ticks that they bring, are enough. False when painting stayed held longer than
+  // the wait after the hold began, at any time since the last look, or when the load
+  // did not end.
   bool Settle() {
     const std::chrono::milliseconds began = Now();
     for (std::chrono::milliseconds quiet_since = began;;) {
-      const std::chrono::milliseconds now = Now();
-      if (IsLoading()) quiet_since = now;
-      // Complete, or blocked: nothing more is to come, once a check has had its tick. A document
-      // that is not HTML may be waiting for the empty page that is to carry its block page, which
-      // is asked for again once the window has lain still for a few ticks.
-      const auto quiet = Top().source.is_html ? 2 * kPageWait : kBlankPatience * wait_;
-      const bool is_over =
-          now - quiet_since > quiet && (Top().ready_state == READYSTATE_COMPLETE || WrittenBody());
-      if (is_over || (now - quiet_since > quiet + kPageWait && now - began > 4 * kPageWait)) {
-        return HasKeptPainting();
-      }
-      if (now - began > kLoadTimeLimit) return false;
-      RunFor(kPoll);
       // It returns once the load has no step left: the quiet begins then.
       const bool was_loading = IsLoading();
       DispatchUntilIdle();
       if (was_loading) quiet_since = Now();
+      if (!HasMomentsDue() || Now() - quiet_since > kQuietWaits * wait_) return HasKeptPainting();
+      if (Now() - began > kLoadTimeLimit) return false;
+      RunFor(kPoll);
     }
   }
 
-  // Whether painting has come back within the wait and its slack after each hold since the last
-  // look. A hold that is still on is looked at again the next time.
+  // Whether painting has come back within the wait after each hold since the last look. A hold that
+  // is still on is looked at again the next time.
   bool HasKeptPainting() {
-    const bool is_kept = LongestHold(looked_at_) <= wait_ + kPaintingSlack;
+    const bool is_kept = LongestHold(looked_at_) <= wait_;
     looked_at_ = PaintingIntervals().size() - (IsPaintingHeld() ? 1 : 0);
     return is_kept;
   }
@@ -491,7 +505,7 @@ struct CPageOrders : CFilterData {
     if (interruption.what == Interruption::kNone) return;
     const int answers = answerer.Answers();
     const size_t sent = window.Navigations().size();
-    const HWND open_dialog = FindWindowA(nullptr, kBlockedCaption);
+    const HWND open_dialog = answerer.OpenDialog();
     window.AtEvent(
         interruption.at_event, [this, &window, interruption, answers, sent, open_dialog] {
           if (answerer.Answers() != answers) return;
@@ -500,7 +514,7 @@ struct CPageOrders : CFilterData {
             window.Browser()->Refresh();
             return;
           }
-          const HWND dialog = FindWindowA(nullptr, kBlockedCaption);
+          const HWND dialog = answerer.OpenDialog();
           const CStringList& navigations = window.Navigations();
           stopped_blocking_ = (dialog && dialog != open_dialog) ||
                               (navigations.size() > sent + 1 && navigations.back() == kBlankUrl);

@@ -254,7 +254,8 @@ std::shared_ptr<CTickerClock> CBrowserWindow::OwnTime() {
     clock_ = std::make_shared<CVirtualClock>([this] { PostMoment(); });
     state_->now = [clock = std::weak_ptr<CVirtualClock>(clock_)] {
       const auto owned = clock.lock();
-      return std::chrono::steady_clock::time_point(owned ? owned->Now() : std::chrono::milliseconds(0));
+      return std::chrono::steady_clock::time_point(owned ? owned->Now()
+                                                         : std::chrono::milliseconds(0));
     };
   }
   return clock_;
@@ -271,6 +272,12 @@ void CBrowserWindow::TickNow() {
 // The moments run one message each, so that they go on inside any message loop that one of them
 // runs, a modal dialog's among them. Then the time is the limit's, unless it ends with the steps.
 void CBrowserWindow::RunUntil(CRunLimit limit) {
+  const std::optional<std::chrono::milliseconds> next = NextMoment();
+  const bool is_due = next && *next <= limit.until && (!limit.ends_with_steps || !steps_.empty());
+  if (!is_due && !is_moment_posted_) {
+    if (!limit.ends_with_steps) clock_->AdvanceTo(limit.until);
+    return;
+  }
   const CRunLimit outer = std::exchange(run_limit_, limit);
   PostMoment();
   DispatchWaiting();

@@ -129,10 +129,15 @@ class CBrowserWindow : private CWindow {
   bool OwnsTime() const { return clock_ != nullptr; }
 
   // The window's own time, since it began to own it.
-  std::chrono::milliseconds Now() const { return clock_ ? clock_->Now() : std::chrono::milliseconds(0); }
+  std::chrono::milliseconds Now() const {
+    return clock_ ? clock_->Now() : std::chrono::milliseconds(0);
+  }
 
   // Lets that much of the window's own time pass, running what is due meanwhile.
   void RunFor(std::chrono::milliseconds time);
+
+  // Whether a step of a load or a tick is still to come, other than a step that stalls.
+  bool HasMomentsDue() const { return clock_ && NextMoment().has_value(); }
 
   // Called at each moment of the window's own time, with false before what is due then happens,
   // and with true when nothing more is due within the time that the window runs for: a modal

@@ -12,7 +12,8 @@
 // A time of a window's own, which passes only when the window lets it: tickers made here tick at
 // the moments that it gives, in the order of those moments, and no real clock is read. Ticks due
 // at one moment come in the order in which their tickers were started.
-class CVirtualClock final : public CTickerClock, public std::enable_shared_from_this<CVirtualClock> {
+class CVirtualClock final : public CTickerClock,
+                            public std::enable_shared_from_this<CVirtualClock> {
  public:
   using Time = std::chrono::milliseconds;
 
