@@ -140,7 +140,9 @@ bool CBrowserPage::ShowsLoadedFrame() const {
   CFrameWalk walk(browser_.Get());
   walk.Enter(walk.Next().Get());
   while (!walk.IsOver()) {
-    if (HasReached(walk.Next().Get(), READYSTATE_LOADED)) return true;
+    const ComPtr<IWebBrowser2> frame = walk.Next();
+    if (HasReached(frame.Get(), READYSTATE_LOADED)) return true;
+    walk.Enter(frame.Get());
   }
   return false;
 }

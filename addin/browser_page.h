@@ -71,7 +71,7 @@ class CBrowserPage {
   bool AllFramesComplete(Frames frames) const;
 
   // The top's frames alone, whatever its own ready state: a top may stay "loading" while its
-  // frames load and complete. Whether one has loaded, and whether every one has.
+  // frames load and complete. Whether one has loaded, at any depth, and whether every one has.
   bool ShowsLoadedFrame() const;
   bool AllOwnFramesLoaded() const;
 
@@ -94,7 +94,8 @@ class CBrowserPage {
   // Reading the page. What the document model refuses is left out, and the rest is kept.
 
   // The address, the texts and the frames' addresses, and whether it is the browser's error page.
-  // A frame that has not loaded shows nothing yet, and is left out with the frames inside it.
+  // A frame that has not loaded shows nothing yet, and is left out; the frames inside it that have
+  // loaded are read.
   CShownPage ReadShownPage() const;
 
   // Whether the document shown is the browser's own page for a failed load, whose address is a

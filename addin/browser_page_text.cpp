@@ -76,13 +76,14 @@ void AddFrameUrl(IWebBrowser2* frame, CStringList& frame_urls) {
   }
 }
 
-// Takes the texts of the walk's next browser, and leads the walk into its frames.
+// Takes the texts of the walk's next browser, and leads the walk into its frames. A frame that has
+// not loaded is left out itself; those inside it that have loaded are read.
 HRESULT CollectNextDocument(CFrameWalk& walk, CPageDocument& page, CStringList* frame_urls,
                             UnloadedFrames unloaded) {
   const ComPtr<IWebBrowser2> browser = walk.Next();
   if (unloaded == UnloadedFrames::kLeftOut &&
       !CBrowserPage::IsBrowserLoaded(browser.Get(), Frames::kTopOnly)) {
-    return S_OK;
+    return walk.Enter(browser.Get());
   }
   if (frame_urls) AddFrameUrl(browser.Get(), *frame_urls);
   if (ComPtr<IHTMLDocument2> document; SUCCEEDED(GetHtmlDocument(browser.Get(), document))) {

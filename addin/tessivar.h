@@ -189,7 +189,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
 
   // The moves of a page, one for each thing that can happen to it.
   void OnTopNavigation(std::wstring_view url);
-  void OnFrameNavigation(IDispatch* frame, std::wstring_view url);
+  void OnFrameNavigation(IDispatch* frame);
+  bool IsOwnFrameLoad(IWebBrowser2* frame) const;
   void OnDownloadBegin();
   void OnDownloadComplete();
   void OnDocumentComplete(bool is_top_document);

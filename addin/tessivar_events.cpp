@@ -79,7 +79,7 @@ void Tessivar::HandleEvent(DISPID event, const DISPPARAMS& arguments) {
       if (IDispatch* const browser = BrowserNamedIn(arguments); IsTopBrowser(browser)) {
         OnTopNavigation(UrlNamedIn(arguments));
       } else {
-        OnFrameNavigation(browser, UrlNamedIn(arguments));
+        OnFrameNavigation(browser);
       }
       break;
     case DISPID_DOWNLOADBEGIN:
@@ -125,19 +125,24 @@ void Tessivar::CarryUnblockOver(std::wstring_view url) {
   if (!is_awaited || unblocked_page_->reported_url != url) unblocked_page_.reset();
 }
 
-// A frame that shows a document and goes to another address follows a link; a frame of the page
-// that is loading shows none yet, or the address that it goes to. A link followed in a page that
-// is over begins a page; a blocked page stays blocked. A page that seemed stopped and loads a
-// frame of its own was not.
-void Tessivar::OnFrameNavigation(IDispatch* frame, std::wstring_view url) {
-  const std::optional<std::wstring> shown =
-      CBrowserPage(QueryAs<IWebBrowser2>(frame)).GetReportedLocationURL();
-  if (!shown || shown->empty() || *shown == url) {
+// Every load of a frame follows a link, whatever address it names, but the first load of a frame
+// that the page itself brings. A link followed in a page that is over begins a page; a blocked page
+// stays blocked. A page that seemed stopped and loads a frame of its own was not.
+void Tessivar::OnFrameNavigation(IDispatch* frame) {
+  if (IsOwnFrameLoad(QueryAs<IWebBrowser2>(frame).Get())) {
     if (phase_ == PagePhase::kStopped) WatchAgain();
     return;
   }
   if (unblocked_page_) unblocked_page_->has_frame_moved = true;
   if (phase_ == PagePhase::kAllowed || phase_ == PagePhase::kStopped) BeginPage();
+}
+
+// A page brings its frames while it is under way, and each of them loads for the first time before
+// it has shown anything; a page that has completed has all of its frames.
+bool Tessivar::IsOwnFrameLoad(IWebBrowser2* frame) const {
+  const bool is_under_way = phase_ == PagePhase::kLoading || phase_ == PagePhase::kWatching ||
+                            phase_ == PagePhase::kStopped;
+  return is_under_way && !CBrowserPage::IsBrowserLoaded(frame, Frames::kTopOnly);
 }
 
 // A download of a page that is over is its own, a script's or an advertisement's, or a reload: only

@@ -970,3 +970,45 @@ TEST_CASE_FIXTURE(
   // Before any tick: the frame's text and address are read once it has loaded.
   CHECK(window.DispatchUntil([&] { return Outcome(window) == "Blacklist 100%"; }, 2s));
 }
+
+TEST_CASE_FIXTURE(CInstalledFilter, "A frame that has loaded is read below frames that have not") {
+  SetSwitch(kShowIntervalSwitch, false);
+  SetList("BlackList", {kBannedUrl});
+  web.Add(kBannedUrl, kGardenWords);
+  const struct {
+    std::string inner_url;
+    Progress top_progress;
+    std::string outcome;
+  } cases[] = {
+      {kBannedUrl, Progress::kCompletes, "Blacklist 100%"},
+      {kCasinoUrl, Progress::kCompletes, "Gambling 93%"},
+      {kCasinoUrl, Progress::kStallsLoading, "Gambling 93%"},
+  };
+  for (const auto& [inner_url, top_progress, outcome] : cases) {
+    CAPTURE(inner_url);
+    CAPTURE(top_progress == Progress::kCompletes);
+    web.Add(kStalledUrl, Frame(inner_url), Progress::kStallsLoading);
+    web.Add(kPageUrl, Frame(kStalledUrl), top_progress);
+    CFilteredWindow window(web);
+    window.Navigate(kPageUrl);
+    CHECK(window.DispatchUntil(
+        [&] { return Outcome(window) == outcome && !window.IsPaintingHeld(); }, 4s));
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A frame that follows a link to the address that it shows is checked again") {
+  const std::string kFrameUrl = "http://student.example/frame";
+  const std::string kDeadFrameUrl = "http://student.example/dead";
+  web.Add(kFrameUrl, kGardenWords);
+  for (const std::string& url : {kFrameUrl, kDeadFrameUrl}) {
+    CAPTURE(url);
+    web.Add(kPageUrl, Frame(url));
+    CFilteredWindow window(web);
+    CHECK(window.See(kPageUrl) == "allowed");
+    web.Add(url, kCasinoWords);
+    window.NavigateFrame(0, url);
+    window.DispatchUntilIdle();
+    CHECK(Outcome(window) == "Gambling 93%");
+  }
+}

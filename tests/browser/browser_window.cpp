@@ -185,8 +185,9 @@ void CBrowserWindow::NavigateFrame(size_t index, const std::string& url) {
   CLoadPlan plan;
   // The frame's own browser asks, while it still shows the document that it leaves.
   const size_t asked = plan.Add(EventStep(DISPID_BEFORENAVIGATE2, frame, left));
+  const bool answers_late = frame->source.progress == Progress::kAnswersLate;
   const size_t placed =
-      plan.Add([parent, index, frame] { parent->frames[index] = frame; }, {asked});
+      plan.Add([parent, index, frame] { parent->frames[index] = frame; }, {asked}, answers_late);
   PlanFrame(plan, frame, LoadKind::kFollowedLink, {placed});
   Schedule(std::move(plan));
 }
@@ -333,6 +334,8 @@ void CBrowserWindow::FinishStalledLoads() {
 }
 
 void CBrowserWindow::Fire(DISPID event, IDispatch* browser) {
+  if (event == DISPID_DOWNLOADBEGIN) ++open_downloads_;
+  if (event == DISPID_DOWNLOADCOMPLETE && open_downloads_ > 0) --open_downloads_;
   FireBrowserEvent(*state_, event, browser, Top().url);
 }
 
@@ -485,11 +488,14 @@ CBrowserWindow::CPlannedFrame CBrowserWindow::PlanFrame(
   if (announces && frame->has_failed) then(EventStep(DISPID_NAVIGATEERROR, frame));
   if (kind == LoadKind::kRefresh) then([this, frame] { state_->top = frame; });
   const bool arrives_in_place = is_top && kind == LoadKind::kNavigation;
-  size_t arrived = then([=, this] {
-    if (arrives_in_place) state_->top = frame;
-    if (arrives_in_place && enter_history) enter_history();
-    if (progress != Progress::kStallsLoading) frame->ready_state = READYSTATE_INTERACTIVE;
-  });
+  size_t arrived = plan.Add(
+      [=, this] {
+        if (arrives_in_place) state_->top = frame;
+        if (arrives_in_place && enter_history) enter_history();
+        if (progress != Progress::kStallsLoading) frame->ready_state = READYSTATE_INTERACTIVE;
+      },
+      previous, progress == Progress::kAnswersLate);
+  previous = {arrived};
   if (announces) arrived = then(EventStep(DISPID_NAVIGATECOMPLETE2, frame));
 
   std::vector<size_t> frames_done, download_after{arrived};

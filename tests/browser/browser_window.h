@@ -91,7 +91,9 @@ class CBrowserWindow : private CWindow {
   void SetLoadingOrder(uint32_t seed, std::chrono::milliseconds longest_wait);
 
   // Loads another page into a frame of the top document, as a link in the frame would: the frame's
-  // BeforeNavigate2 names its browser while that still shows the document that it leaves.
+  // BeforeNavigate2 names its browser while that still shows the document that it leaves. The
+  // frame shows that document until the new one arrives: for a page that answers late, until
+  // FinishStalledLoads.
   // Throws std::out_of_range for a frame that the page lacks.
   void NavigateFrame(size_t index, const std::string& url);
 
@@ -147,7 +149,8 @@ class CBrowserWindow : private CWindow {
   // Each ticker of the window's clock ticks now, out of turn, as if its interval had passed.
   void TickNow();
 
-  // Sends one event out of turn. It names the window's browser, or the given one.
+  // Sends one event out of turn. It names the window's browser, or the given one. A DownloadBegin
+  // begins a download, which its DownloadComplete or the browser's Stop ends.
   void Fire(DISPID event) { Fire(event, Browser()); }
   void Fire(DISPID event, IDispatch* browser);
 

@@ -14,6 +14,7 @@ enum class Progress {
   kStallsLoading,      // Its ready state stays below "loaded".
   kStallsInteractive,  // It counts as loaded, but not as complete.
   kArrivesLate,        // What follows a line "<!-- late -->" comes after its frames have completed.
+  kAnswersLate,        // Nothing of it comes before FinishStalledLoads; what it replaces stays.
 };
 
 inline constexpr int kHttpOk = 200;
