@@ -11,8 +11,10 @@
 
 #include <exdispid.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -151,17 +153,27 @@ void PublishDrawn(const CPart& part, CWeb& web) {
   for (const CPart& frame : part.frames) PublishDrawn(frame, web);
 }
 
-// The page as it is once everything that ever arrives has arrived, in one piece: a part that
-// stalls never shows, nor anything inside it.
+// The frames of a part as they are once everything that ever arrives has arrived: a frame that
+// stalls never shows, but the frames inside it that arrive do, at any depth.
+std::vector<const CPart*> ShownFrames(const CPart& part) {
+  std::vector<const CPart*> shown;
+  for (const CPart& frame : part.frames) {
+    if (frame.arrival != Arrival::kStalls) {
+      shown.push_back(&frame);
+    } else {
+      std::ranges::copy(ShownFrames(frame), std::back_inserter(shown));
+    }
+  }
+  return shown;
+}
+
+// The page as it is then, in one piece.
 void PublishWhole(const CPart& part, CWeb& web) {
   std::string html;
-  for (const CPart& frame : part.frames) {
-    if (frame.arrival != Arrival::kStalls) html += FrameTag(frame);
-  }
+  const std::vector<const CPart*> frames = ShownFrames(part);
+  for (const CPart* frame : frames) html += FrameTag(*frame);
   web.Add(part.url, html + "<p>" + TextOf(part) + "</p>");
-  for (const CPart& frame : part.frames) {
-    if (frame.arrival != Arrival::kStalls) PublishWhole(frame, web);
-  }
+  for (const CPart* frame : frames) PublishWhole(*frame, web);
 }
 
 bool IsPlain(const CPart& part) {
@@ -382,10 +394,7 @@ struct CPageOrders : CFilterData {
     CAPTURE(draw.longest_event_wait.count());
     SetSwitch(kShowIntervalSwitch, draw.shows_while_checked);
     // A top that never answers is never read, unless its frames arrive.
-    const bool is_read = draw.top.arrival != Arrival::kStalls ||
-                         std::ranges::any_of(draw.top.frames, [](const CPart& frame) {
-                           return frame.arrival != Arrival::kStalls;
-                         });
+    const bool is_read = draw.top.arrival != Arrival::kStalls || !ShownFrames(draw.top).empty();
     const std::string whole = is_read ? JudgeWhole(draw) : "unloaded";
     const bool is_plain = IsPlain(draw.top);
     CAPTURE(whole);
