@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -286,8 +287,15 @@ class CQuickWindow : public CBrowserWindow {
     helper->SetPageClock(OwnTime());
     OnEachMoment([&answerer](bool is_idle) { answerer.Look(is_idle); });
     AddHelper(static_cast<IObjectWithSite*>(helper.Get()));
-    hook_ = MakeComObject<CEventHook>(Browser(), [this](DISPID, const DISPPARAMS&) {
+    hook_ = MakeComObject<CEventHook>(Browser(), [this](DISPID event, const DISPPARAMS&) {
+      ++events_heard_;
+      WatchHold(event);
       if (at_event_ && --events_left_ == 0) std::exchange(at_event_, nullptr)();
+      while (!places_.empty() && places_.front().first <= events_heard_) {
+        const std::function<void()> act = std::move(places_.front().second);
+        places_.pop_front();
+        act();
+      }
     });
   }
   // The hook may hear the window quit.
@@ -301,7 +309,29 @@ class CQuickWindow : public CBrowserWindow {
     events_left_ = n;
     at_event_ = std::move(act);
   }
-  void Disarm() { at_event_ = nullptr; }
+  void Disarm() {
+    at_event_ = nullptr;
+    places_.clear();
+  }
+
+  // Calls each act once, right after the add-ins have heard the window's n-th event from now, in
+  // the order of n; acts of one event in the order given.
+  void AtEvents(std::vector<std::pair<int, std::function<void()>>> acts) {
+    std::ranges::stable_sort(acts, {}, &std::pair<int, std::function<void()>>::first);
+    for (auto& [n, act] : acts) places_.emplace_back(events_heard_ + n, std::move(act));
+  }
+  int EventsHeard() const { return events_heard_; }
+
+  // With Show Interval off, a load that someone asked for is painted only once it has been checked,
+  // or once its wait has passed: painting is held from its first DownloadBegin on, at every event
+  // until a body has been read. For the load asked for next; not while a dialog is open, which the
+  // user must see. A tick out of turn is the wait passing, and the user's Stop ends the watch.
+  void WatchNextLoad() {
+    if (!IsPaintingHeld()) hold_watch_ = HoldWatch::kArmed;
+  }
+  void EndWatch() { hold_watch_ = HoldWatch::kOff; }
+  // The events at which a watched load showed what had not been checked.
+  int UncheckedPaints() { return std::exchange(unchecked_paints_, 0); }
 
   std::chrono::milliseconds PageWait() const { return wait_; }
   // For the pages that begin from now on. Only while the window is open.
@@ -340,7 +370,45 @@ class CQuickWindow : public CBrowserWindow {
   void Pass(std::chrono::milliseconds time) { RunFor(time); }
 
  private:
+  enum class HoldWatch { kOff, kArmed, kBegun, kOn };
+
+  // The wait runs from the load's first event: a navigation's BeforeNavigate2, a reload's
+  // DownloadBegin.
+  void WatchHold(DISPID event) {
+    if (hold_watch_ == HoldWatch::kArmed) {
+      hold_watch_ = HoldWatch::kBegun;
+      watch_began_ = Now();
+      reads_before_ = TextReads();
+      navigations_before_ = Navigations().size();
+    }
+    if (hold_watch_ == HoldWatch::kBegun && event == DISPID_DOWNLOADBEGIN) {
+      hold_watch_ = HoldWatch::kOn;
+    }
+    if (hold_watch_ == HoldWatch::kOff || hold_watch_ == HoldWatch::kArmed) return;
+    if (hold_watch_ == HoldWatch::kBegun) {
+      if (IsChecked() || Now() - watch_began_ >= wait_) hold_watch_ = HoldWatch::kOff;
+      return;
+    }
+    if (IsChecked() || Now() - watch_began_ >= wait_) {
+      hold_watch_ = HoldWatch::kOff;
+    } else if (!IsPaintingHeld()) {
+      ++unchecked_paints_;
+    }
+  }
+
+  // A check reads the page's text, or blocks a document that is not HTML by loading the empty page.
+  bool IsChecked() const {
+    return TextReads() != reads_before_ || Navigations().size() != navigations_before_;
+  }
+
   Tessivar* helper_ = nullptr;  // The window keeps it alive.
+  int events_heard_ = 0;
+  std::deque<std::pair<int, std::function<void()>>> places_;  // By the event that they follow.
+  HoldWatch hold_watch_ = HoldWatch::kOff;
+  std::chrono::milliseconds watch_began_{0};
+  int reads_before_ = 0;
+  size_t navigations_before_ = 0;
+  int unchecked_paints_ = 0;
   std::chrono::milliseconds wait_ = kPageWait;
   ComPtr<CEventHook> hook_;
   size_t looked_at_ = 0;  // The first painting interval that HasKeptPainting has not seen.
@@ -393,6 +461,7 @@ struct CPageOrders : CFilterData {
     CAPTURE(draw.unblocks);
     CAPTURE(draw.longest_event_wait.count());
     SetSwitch(kShowIntervalSwitch, draw.shows_while_checked);
+    shows_while_checked_ = draw.shows_while_checked;
     // A top that never answers is never read, unless its frames arrive.
     const bool is_read = draw.top.arrival != Arrival::kStalls || !ShownFrames(draw.top).empty();
     const std::string whole = is_read ? JudgeWhole(draw) : "unloaded";
@@ -431,8 +500,10 @@ struct CPageOrders : CFilterData {
     window.SetLoadingOrder(draw.seed, draw.longest_event_wait);
     answerer.UnblockNext(draw.unblocks);
     answerer.AnswerAfter(0);
+    WatchLoad(window);
     window.Navigate(draw.top.url);
     CHECK(window.Settle());
+    CHECK(window.UncheckedPaints() == 0);
     const int dialogs = answerer.TakeCount();
     CHECK(dialogs <= 1);
     if (deserves_block) CHECK(dialogs == 1);
@@ -520,6 +591,7 @@ struct CPageOrders : CFilterData {
           if (answerer.Answers() != answers) return;
           if (interruption.what == Interruption::kRefresh) {
             has_reloaded_ = true;
+            WatchLoad(window);
             window.Browser()->Refresh();
             return;
           }
@@ -527,8 +599,16 @@ struct CPageOrders : CFilterData {
           const CStringList& navigations = window.Navigations();
           stopped_blocking_ = (dialog && dialog != open_dialog) ||
                               (navigations.size() > sent + 1 && navigations.back() == kBlankUrl);
+          window.EndWatch();
           window.PressStop();
         });
+  }
+
+  // With Show Interval off, a load that someone asks for is held until it has been checked; but
+  // not through a document that is not HTML, which has no screen to hold.
+  void WatchLoad(CQuickWindow& window) {
+    if (shows_while_checked_ || answerer.OpenDialog() || !window.Top().source.is_html) return;
+    window.WatchNextLoad();
   }
 
   // A page that the user stopped is checked once more, and then no more.
@@ -560,6 +640,7 @@ struct CPageOrders : CFilterData {
         const std::string& url = *kDestinations[random.RandomInt(0, 4)];
         destination = url;
         if (url == slow_url_) window.SetPageWait(kSlowPageWait);
+        WatchLoad(window);
         window.Navigate(url);
         if (url == slow_url_) window.DownloadLater(kSlowDownloads, kSlowPageWait / 3);
         due = due_at(url);
@@ -568,19 +649,23 @@ struct CPageOrders : CFilterData {
         break;
       }
       case Action::kRefresh:
+        WatchLoad(window);
         window.Browser()->Refresh();
         due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
         break;
       case Action::kStop:
+        window.EndWatch();
         window.PressStop();
         CHECK(window.Settle());
         CheckReadNoMore(window);
         break;
       case Action::kBack:
       case Action::kForward:
+        WatchLoad(window);
         if ((action == Action::kBack ? window.Browser()->GoBack()
                                      : window.Browser()->GoForward()) != S_OK) {
           window.Disarm();
+          window.EndWatch();
           return true;
         }
         due_index = action == Action::kBack ? index - 1 : index + 1;
@@ -615,13 +700,18 @@ struct CPageOrders : CFilterData {
     const int dialogs = answerer.TakeCount();
     const bool has_unblocked = answerer.HasUnblocked();
     CHECK(!answerer.HaveOverlapped());
+    CHECK(window.UncheckedPaints() == 0);
+    window.EndWatch();
     // F5 while the load went on, or behind its dialog, is a load of its own, the whole page's
     // again. It may come after the answer, and be offered then.
     if (has_reloaded_) due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
     CHECK(dialogs <= (has_reloaded_ ? 2 : 1));
     if (action == Action::kDownloads) {
       CHECK(dialogs == 0);
-      CHECK(window.PaintingIntervals().size() == painted);
+      // Each pair ends as it begins: a download after completion holds painting until its own
+      // DownloadComplete at the most.
+      if (shows_while_checked_) CHECK(window.PaintingIntervals().size() == painted);
+      CHECK(window.LongestHold(painted) == 0ms);
       CHECK(Outcome(window) == before);
     }
     if (has_closed_) return false;
@@ -651,6 +741,7 @@ struct CPageOrders : CFilterData {
   }
 
   CDialogAnswerer answerer;
+  bool shows_while_checked_ = true;
   std::string plain_url_, casino_url_, leaflet_url_, stalled_url_, slow_url_;
   bool has_closed_ = false;    // Behind a dialog.
   bool has_reloaded_ = false;  // F5 while a load went on, or behind its dialog.
