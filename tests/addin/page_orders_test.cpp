@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -249,7 +250,7 @@ class CDialogAnswerer {
   static LRESULT CALLBACK OnWindow(int code, WPARAM wparam, LPARAM lparam) {
     const auto window = reinterpret_cast<HWND>(wparam);
     if (current_ && code == HCBT_CREATEWND) current_->Made(window, lparam);
-    if (current_ && code == HCBT_DESTROYWND) std::erase(current_->open_, window);
+    if (current_ && code == HCBT_DESTROYWND) current_->Destroyed(window);
     return CallNextHookEx(nullptr, code, wparam, lparam);
   }
 
@@ -259,6 +260,13 @@ class CDialogAnswerer {
     if (!is_named || std::string_view(made.lpszName) != kBlockedCaption) return;
     open_.push_back(window);
     if (open_.size() > 1) have_overlapped_ = true;
+  }
+
+  // A handle may come again for another window.
+  void Destroyed(HWND window) {
+    std::erase(open_, window);
+    if (seen_ == window) seen_ = nullptr;
+    if (answered_ == window) answered_ = nullptr;
   }
 
   static inline CDialogAnswerer* current_ = nullptr;
@@ -432,6 +440,35 @@ struct CInterruption {
   int at_event = 0;
 };
 
+// What may come at a place among the events of a load: a tick of the filter's timer, a download
+// pair, a link followed in the first frame, the user's Stop, or F5.
+enum class Happening { kTick, kDownloads, kFrameLink, kStop, kRefresh };
+constexpr const char* kHappeningNames[] = {"tick", "downloads", "frame link", "stop", "F5"};
+constexpr int kHappenings = 5;
+// Loads of up to this many events are tried with every pair of places, longer ones with as many
+// drawn pairs as that gives.
+constexpr int kMostPairedEvents = 12;
+constexpr int kDrawnPairs = kMostPairedEvents * (kMostPairedEvents + 1) / 2;
+constexpr int kDefaultPlaceDraws = 3;
+
+struct CPlace {
+  int after_event = 0;
+  Happening what = Happening::kTick;
+  // For a link: to a blacklisted address, or else to the address that the frame shows, whose
+  // server now sends other words.
+  bool links_away = false;
+};
+
+std::string DescribePlaces(const std::vector<CPlace>& places) {
+  return JoinAsText(places, ", ", [](const CPlace& place) {
+    const char* const link = place.what != Happening::kFrameLink ? ""
+                             : place.links_away                  ? " away"
+                                                                 : " to its own address";
+    return FormatText("%s%s after event %d", kHappeningNames[static_cast<int>(place.what)], link,
+                      place.after_event);
+  });
+}
+
 // What a load must end as: blocked, allowed, or either.
 enum class Due { kBlocked, kAllowed, kEither };
 
@@ -442,16 +479,44 @@ struct CPageOrders : CFilterData {
     SetList("BlackList", {kBannedSite});
   }
 
-  // What the filter makes of the page in one piece, loaded in the browser's own order.
-  std::string JudgeWhole(const CDraw& draw) {
+  // What the filter makes of the page in one piece, loaded in the browser's own order. The same
+  // page is judged once; no dialog is offered for it.
+  std::string JudgeWhole(const CPart& top) {
+    const std::string page = Describe(top);
+    if (const auto judged = wholes_.find(page); judged != wholes_.end()) return judged->second;
     CWeb whole_web;
-    PublishWhole(draw.top, whole_web);
-    CQuickWindow window(whole_web, answerer);
-    answerer.UnblockNext(false);
-    answerer.AnswerAfter(0);
-    window.Visit(draw.top.url);
-    answerer.TakeCount();
-    return Outcome(window);
+    PublishWhole(top, whole_web);
+    SetSwitch(kAllowOverrideSwitch, false);
+    std::string outcome;
+    {
+      CQuickWindow window(whole_web, answerer);
+      window.Visit(top.url);
+      outcome = Outcome(window);
+    }
+    SetSwitch(kAllowOverrideSwitch, true);
+    return wholes_[page] = outcome;
+  }
+
+  // What a load of the drawn page must end as.
+  struct CJudged {
+    std::string whole;
+    bool is_read = false;
+    bool is_plain = false;
+    bool deserves_block = false;
+
+    Due DueOfPage() const {
+      return deserves_block ? Due::kBlocked : is_plain && is_read ? Due::kAllowed : Due::kEither;
+    }
+  };
+
+  CJudged Judge(const CPart& top) {
+    CJudged judged;
+    // A top that never answers is never read, unless its frames arrive.
+    judged.is_read = top.arrival != Arrival::kStalls || !ShownFrames(top).empty();
+    judged.whole = judged.is_read ? JudgeWhole(top) : "unloaded";
+    judged.is_plain = IsPlain(top);
+    judged.deserves_block = judged.whole != "allowed" && judged.whole != "unloaded";
+    return judged;
   }
 
   void Check(const CDraw& draw) {
@@ -462,13 +527,13 @@ struct CPageOrders : CFilterData {
     CAPTURE(draw.longest_event_wait.count());
     SetSwitch(kShowIntervalSwitch, draw.shows_while_checked);
     shows_while_checked_ = draw.shows_while_checked;
-    // A top that never answers is never read, unless its frames arrive.
-    const bool is_read = draw.top.arrival != Arrival::kStalls || !ShownFrames(draw.top).empty();
-    const std::string whole = is_read ? JudgeWhole(draw) : "unloaded";
-    const bool is_plain = IsPlain(draw.top);
+    wholes_.clear();
+    const CJudged judged = Judge(draw.top);
+    const std::string& whole = judged.whole;
+    const bool is_plain = judged.is_plain;
     CAPTURE(whole);
     if (is_plain && whole != "unloaded") REQUIRE(whole == "allowed");
-    const bool deserves_block = whole != "allowed" && whole != "unloaded";
+    const bool deserves_block = judged.deserves_block;
 
     CWeb drawn_web;
     PublishDrawn(draw.top, drawn_web);
@@ -490,8 +555,7 @@ struct CPageOrders : CFilterData {
     const auto due_at = [&](const std::string& url) {
       if (url == plain_url_ || url == slow_url_) return Due::kAllowed;
       if (url == casino_url_ || url == leaflet_url_) return Due::kBlocked;
-      if (url != draw.top.url) return Due::kEither;
-      return deserves_block ? Due::kBlocked : is_plain && is_read ? Due::kAllowed : Due::kEither;
+      return url == draw.top.url ? judged.DueOfPage() : Due::kEither;
     };
 
     CQuickWindow window(drawn_web, answerer);
@@ -524,6 +588,142 @@ struct CPageOrders : CFilterData {
     window.Close();
     CHECK(window.NavigationsAfterClose() == 0);
     CHECK(window.LiveReferences() == 0);
+  }
+
+  // The draw's first load alone, then with each thing that may come after each of its events, and
+  // with every pair of such places (drawn pairs for a long load).
+  void CheckPlaces(const CDraw& draw) {
+    CAPTURE(draw.seed);
+    CAPTURE(Describe(draw.top));
+    CAPTURE(draw.shows_while_checked);
+    SetSwitch(kShowIntervalSwitch, draw.shows_while_checked);
+    shows_while_checked_ = draw.shows_while_checked;
+    wholes_.clear();
+    CWeb drawn_web;
+    PublishDrawn(draw.top, drawn_web);
+    drawn_web.Add(kBannedSite + "linked", "<p>" + kGardenWords + "</p>");
+    const int events = LoadWithPlaces(draw, drawn_web, {});
+    CMersenneTwister random(draw.seed * 7919 + 2);
+    const auto drawn_place = [&](int after_event) {
+      return CPlace{after_event, static_cast<Happening>(random.RandomInt(0, kHappenings - 1)),
+                    random.RandomInt(0, 1) == 1};
+    };
+    for (int event = 1; event <= events; ++event) {
+      for (int what = 0; what < kHappenings; ++what) {
+        LoadWithPlaces(draw, drawn_web, {{event, static_cast<Happening>(what), event % 2 == 0}});
+      }
+    }
+    if (events <= kMostPairedEvents) {
+      for (int first = 1; first <= events; ++first) {
+        for (int second = first; second <= events; ++second) {
+          LoadWithPlaces(draw, drawn_web, {drawn_place(first), drawn_place(second)});
+        }
+      }
+    } else {
+      for (int i = 0; i < kDrawnPairs; ++i) {
+        const int first = random.RandomInt(1, events);
+        LoadWithPlaces(draw, drawn_web,
+                       {drawn_place(first), drawn_place(random.RandomInt(first, events))});
+      }
+    }
+  }
+
+  // Loads the drawn page in a window of its own, with what comes at each place, and checks what the
+  // load ends as. Returns how many events the load brought.
+  int LoadWithPlaces(const CDraw& draw, CWeb& drawn_web, const std::vector<CPlace>& places) {
+    CAPTURE(DescribePlaces(places));
+    const CJudged judged = Judge(draw.top);
+    CQuickWindow window(drawn_web, answerer);
+    window.SetLoadingOrder(draw.seed, draw.longest_event_wait);
+    answerer.UnblockNext(false);
+    answerer.AnswerAfter(0);
+    Due due = judged.DueOfPage();
+    int loads = 1;  // Asked for, each of which may be offered.
+    bool has_stopped = false, has_reloaded = false;
+    std::optional<Due> link_due;
+    int later_holds = 0;
+    std::vector<std::pair<int, std::function<void()>>> acts;
+    for (const CPlace& place : places) {
+      acts.emplace_back(place.after_event, [&, place] {
+        if (has_stopped) return;
+        switch (place.what) {
+          case Happening::kTick:
+            window.EndWatch();  // The wait has passed for the filter.
+            window.TickNow();
+            return;
+          case Happening::kDownloads: {
+            // A pair of a page that is over holds painting no longer than itself.
+            const bool is_over = !window.IsLoading() && !window.IsPaintingHeld() &&
+                                 window.Top().ready_state == READYSTATE_COMPLETE;
+            window.Fire(DISPID_DOWNLOADBEGIN);
+            window.Fire(DISPID_DOWNLOADCOMPLETE);
+            if (is_over && window.IsPaintingHeld()) ++later_holds;
+            return;
+          }
+          case Happening::kFrameLink:
+            // A frame shows the link once its document has arrived.
+            if (window.Top().frames.empty() || window.WrittenBody() || draw.top.frames.empty() ||
+                window.Top().frames.front()->ready_state < READYSTATE_INTERACTIVE) {
+              return;
+            }
+            link_due = FollowLink(window, drawn_web, draw, place.links_away, judged);
+            ++loads;
+            return;
+          case Happening::kStop:
+            has_stopped = true;
+            window.EndWatch();
+            window.PressStop();
+            return;
+          case Happening::kRefresh:
+            if (window.Top().url != draw.top.url) due = Due::kEither;
+            has_reloaded = true;
+            ++loads;
+            WatchLoad(window);
+            window.Browser()->Refresh();
+            return;
+        }
+      });
+    }
+    window.AtEvents(std::move(acts));
+    WatchLoad(window);
+    window.Navigate(draw.top.url);
+    CHECK(window.Settle());
+    const int events = window.EventsHeard();
+    window.Disarm();
+    CHECK(window.UncheckedPaints() == 0);
+    CHECK(later_holds == 0);
+    const int dialogs = answerer.TakeCount();
+    CHECK(dialogs <= loads);
+    CHECK(!answerer.HaveOverlapped());
+    if (link_due) due = has_reloaded ? Due::kEither : *link_due;
+    if (has_stopped) due = Due::kEither;
+    if (due == Due::kBlocked) {
+      CHECK(dialogs >= 1);
+      CHECK(Outcome(window) != "allowed");
+    }
+    if (due == Due::kAllowed) CHECK(Outcome(window) == "allowed");
+    window.Close();
+    CHECK(window.LiveReferences() == 0);
+    // The server of a frame that was linked to its own address sends its first words again.
+    if (!draw.top.frames.empty()) PublishDrawn(draw.top.frames.front(), drawn_web);
+    return events;
+  }
+
+  // Follows a link in the first frame, and tells what the page must end as: as the page with the
+  // document that the link brings in that frame deserves; but a page that deserved its block may
+  // have been blocked before.
+  Due FollowLink(CQuickWindow& window, CWeb& drawn_web, const CDraw& draw, bool links_away,
+                 const CJudged& judged) {
+    CPart linked;
+    linked.url = links_away ? kBannedSite + "linked" : draw.top.frames.front().url;
+    linked.content = links_away ? Content::kBanned : Content::kCasino;
+    if (!links_away) drawn_web.Add(linked.url, "<p>" + kCasinoWords + "</p>");
+    CPart top = draw.top;
+    top.frames.front() = linked;
+    const CJudged with_link = Judge(top);
+    window.NavigateFrame(0, linked.url);
+    if (with_link.deserves_block) return Due::kBlocked;
+    return judged.deserves_block ? Due::kEither : with_link.DueOfPage();
   }
 
   // One to six actions, each drawn with its moment from the draw's seed.
@@ -718,8 +918,11 @@ struct CPageOrders : CFilterData {
     // Stopped before it was blocked, a page may show anything that it had; once blocked, it stays.
     if (stopped_blocking_ && !*stopped_blocking_) due = Due::kEither;
     if (stopped_blocking_ && !has_unblocked && !has_reloaded_) CheckReadNoMore(window);
-    // The blacklisted document is blocked wherever it shows, before its empty page comes too.
-    if (!has_unblocked && !is_unblocked) CHECK(window.Top().url != leaflet_url_);
+    // The blacklisted document is blocked wherever it shows, before its empty page comes too; but a
+    // load that the user stopped early may leave the unblocked one before it showing.
+    if (!has_unblocked && !is_unblocked && !stopped_blocking_) {
+      CHECK(window.Top().url != leaflet_url_);
+    }
     // Back and Forward reach their entries, and a new page takes one, whatever the block does.
     if (IsTopLevelLoad(action) && !stopped_blocking_ && !has_reloaded_) {
       CHECK(window.HistoryIndex() == due_index);
@@ -741,6 +944,7 @@ struct CPageOrders : CFilterData {
   }
 
   CDialogAnswerer answerer;
+  std::map<std::string, std::string> wholes_;  // The outcome of each page judged whole, this draw.
   bool shows_while_checked_ = true;
   std::string plain_url_, casino_url_, leaflet_url_, stalled_url_, slow_url_;
   bool has_closed_ = false;    // Behind a dialog.
@@ -757,4 +961,11 @@ TEST_CASE_FIXTURE(CPageOrders,
                   "as the window's life goes on") {
   ForEachSeed("PAGE_ORDER_SEED", kDefaultDraws,
               [&](uint32_t seed) { Check(CDrawer(seed).Draw()); });
+}
+
+TEST_CASE_FIXTURE(CPageOrders,
+                  "Whatever comes after any event of a load, or after any two, the page ends as "
+                  "its whole deserves") {
+  ForEachSeed("PLACE_SEED", kDefaultPlaceDraws,
+              [&](uint32_t seed) { CheckPlaces(CDrawer(seed).Draw()); });
 }

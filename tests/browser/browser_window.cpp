@@ -267,7 +267,7 @@ void CBrowserWindow::RunFor(std::chrono::milliseconds time) {
 }
 
 void CBrowserWindow::TickNow() {
-  if (clock_) clock_->TickAllNow();
+  if (clock_) clock_->DueAllNow();
 }
 
 // The moments run one message each, so that they go on inside any message loop that one of them
@@ -308,7 +308,7 @@ void CBrowserWindow::PostMoment() {
 void CBrowserWindow::RunNextMoment() {
   is_moment_posted_ = false;
   const std::optional<std::chrono::milliseconds> next = NextMoment();
-  const bool is_step = !steps_.empty() && next == next_step_at_;
+  const bool is_step = !steps_.empty() && next == next_step_at_ && !clock_->HasTickDueFirst();
   const bool is_over =
       !next || *next > run_limit_.until || (run_limit_.ends_with_steps && steps_.empty());
   if (is_over) {
@@ -319,7 +319,8 @@ void CBrowserWindow::RunNextMoment() {
   if (on_moment_) on_moment_(false);
   PostMoment();
   // What the look did, behind a dialog, may have changed what is due.
-  if (NextMoment() != next || is_step != (!steps_.empty() && next == next_step_at_)) return;
+  const bool is_still_step = !steps_.empty() && next == next_step_at_ && !clock_->HasTickDueFirst();
+  if (NextMoment() != next || is_step != is_still_step) return;
   if (is_step) {
     RunNextStep();
   } else {

@@ -146,7 +146,8 @@ class CBrowserWindow : private CWindow {
   // dialog that is open then must be answered, since nothing else would come.
   void OnEachMoment(std::function<void(bool is_idle)> look) { on_moment_ = std::move(look); }
 
-  // Each ticker of the window's clock ticks now, out of turn, as if its interval had passed.
+  // Each ticker of the window's clock that runs ticks next, out of turn, as if its interval had
+  // passed now, before any step that is due.
   void TickNow();
 
   // Sends one event out of turn. It names the window's browser, or the given one. A DownloadBegin

@@ -22,12 +22,17 @@ class CVirtualClock::CVirtualTicker final : public CTicker {
     timer.interval = Time(interval_ms);
     timer.due = clock->now_ + timer.interval;
     timer.started = ++clock->last_start_;
+    timer.is_first = false;
     if (clock->wake_) clock->wake_();
     return static_cast<UINT_PTR>(id_);
   }
 
   void Stop() override {
-    if (const auto clock = clock_.lock()) clock->timers_.at(id_).due.reset();
+    if (const auto clock = clock_.lock()) {
+      CTimer& timer = clock->timers_.at(id_);
+      timer.due.reset();
+      timer.is_first = false;
+    }
   }
 
  private:
@@ -54,6 +59,7 @@ void CVirtualClock::TickNext() {
     const CTimer& x = a.second;
     const CTimer& y = b.second;
     if (x.due.has_value() != y.due.has_value()) return x.due.has_value();
+    if (x.is_first != y.is_first) return x.is_first;
     return x.due != y.due ? x.due < y.due : x.started < y.started;
   });
   if (earliest == timers_.end() || !earliest->second.due) return;
@@ -61,21 +67,24 @@ void CVirtualClock::TickNext() {
   Tick(earliest->first);
 }
 
-void CVirtualClock::TickAllNow() {
-  std::vector<std::pair<uint64_t, uint64_t>> running;  // Started, id.
-  for (const auto& [id, timer] : timers_) {
-    if (timer.due) running.emplace_back(timer.started, id);
+void CVirtualClock::DueAllNow() {
+  for (auto& [id, timer] : timers_) {
+    if (!timer.due) continue;
+    timer.due = now_;
+    timer.is_first = true;
   }
-  std::ranges::sort(running);
-  for (const auto& [started, id] : running) {
-    if (timers_.contains(id) && timers_.at(id).due) Tick(id);
-  }
+  if (wake_) wake_();
+}
+
+bool CVirtualClock::HasTickDueFirst() const {
+  return std::ranges::any_of(timers_, [](const auto& timer) { return timer.second.is_first; });
 }
 
 // The callback is copied: the ticker may go inside it.
 void CVirtualClock::Tick(uint64_t id) {
   CTimer& timer = timers_.at(id);
   timer.due = now_ + std::max(timer.interval, Time(1));
+  timer.is_first = false;
   const std::function<void()> on_tick = timer.on_tick;
   if (on_tick) on_tick();
 }

@@ -34,8 +34,9 @@ class CVirtualClock final : public CTickerClock,
   // inside its own call.
   void TickNext();
 
-  // Calls every ticker that runs, each as if its interval had passed now.
-  void TickAllNow();
+  // Makes every ticker that runs due now, before anything else that is due.
+  void DueAllNow();
+  bool HasTickDueFirst() const;
 
  private:
   class CVirtualTicker;
@@ -43,7 +44,8 @@ class CVirtualClock final : public CTickerClock,
     std::function<void()> on_tick;
     std::optional<Time> due;
     Time interval{0};
-    uint64_t started = 0;  // The order in which ticks of one moment come.
+    uint64_t started = 0;   // The order in which ticks of one moment come.
+    bool is_first = false;  // Made due now, before all else.
   };
 
   void Tick(uint64_t id);
