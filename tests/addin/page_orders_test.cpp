@@ -824,6 +824,8 @@ struct CPageOrders : CFilterData {
            const std::function<Due(const std::string&)>& due_at, bool& is_unblocked,
            CMersenneTwister& random) {
     const std::string before = Outcome(window);
+    const std::string shown_before = window.Top().url;
+    const bool was_unblocked = is_unblocked;
     std::string destination;
     CAPTURE(destination);
     const size_t index = window.HistoryIndex();
@@ -918,11 +920,11 @@ struct CPageOrders : CFilterData {
     // Stopped before it was blocked, a page may show anything that it had; once blocked, it stays.
     if (stopped_blocking_ && !*stopped_blocking_) due = Due::kEither;
     if (stopped_blocking_ && !has_unblocked && !has_reloaded_) CheckReadNoMore(window);
-    // The blacklisted document is blocked wherever it shows, before its empty page comes too; but a
-    // load that the user stopped early may leave the unblocked one before it showing.
-    if (!has_unblocked && !is_unblocked && !stopped_blocking_) {
-      CHECK(window.Top().url != leaflet_url_);
-    }
+    // A load that the user stopped before its document came leaves the page before it showing, and
+    // unblocked if it was.
+    if (stopped_blocking_ && window.Top().url == shown_before) is_unblocked = was_unblocked;
+    // The blacklisted document is blocked wherever it shows, before its empty page comes too.
+    if (!has_unblocked && !is_unblocked) CHECK(window.Top().url != leaflet_url_);
     // Back and Forward reach their entries, and a new page takes one, whatever the block does.
     if (IsTopLevelLoad(action) && !stopped_blocking_ && !has_reloaded_) {
       CHECK(window.HistoryIndex() == due_index);
