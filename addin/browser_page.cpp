@@ -162,6 +162,15 @@ ComPtr<IUnknown> CBrowserPage::ShownDocument() const {
   return QueryAs<IUnknown>(document.Get());
 }
 
+bool CBrowserPage::ShowsDocument(IUnknown* document) const {
+  for (CFrameWalk walk(browser_.Get()); !walk.IsOver();) {
+    const ComPtr<IWebBrowser2> browser = walk.Next();
+    if (CBrowserPage(browser).ShownDocument().Get() == document) return true;
+    walk.Enter(browser.Get());
+  }
+  return false;
+}
+
 HRESULT CBrowserPage::FreezeScreen(Painting painting) const {
   ComPtr<IHTMLDocument2> document;
   RETURN_IF_FAILED(GetHtmlDocument(browser_.Get(), document));

@@ -79,6 +79,9 @@ class CBrowserPage {
   // the page's own does not. Null when it has none.
   ComPtr<IUnknown> ShownDocument() const;
 
+  // Whether the browser or any of its frames, at any depth, shows the document.
+  bool ShowsDocument(IUnknown* document) const;
+
   // Changing the page
 
   HRESULT FreezeScreen(Painting painting) const;

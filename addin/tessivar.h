@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "addin/browser_page.h"
 #include "addin/com_server.h"
@@ -179,8 +180,10 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   };
 
   // A page's painting is held at most once, from its first download to its first check, or to the
-  // end of its wait: not yet, now, or no more.
+  // end of its wait: not yet, now, or no more. Once the page is over, each download holds it again
+  // until it ends, or its wait passes; a reload that it brings keeps it until the reload's check.
   enum class PaintingHold { kNone, kHeld, kOver };
+  enum class HeldPainting { kReleased, kKept };  // What a page that begins does with a hold.
 
   void HandleEvent(DISPID event, const DISPPARAMS& arguments);
   HRESULT HandleUnfilteredEvent(DISPID event, const DISPPARAMS* arguments);
@@ -190,11 +193,13 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // The moves of a page, one for each thing that can happen to it.
   void OnTopNavigation(std::wstring_view url);
   void OnFrameNavigation(IDispatch* frame);
-  bool IsOwnFrameLoad(IWebBrowser2* frame) const;
+  bool IsOwnFrameLoad(IWebBrowser2& frame);
   void OnDownloadBegin();
   void OnDownloadComplete();
+  void OnFrameLoadEnded();
   void OnDocumentComplete(bool is_top_document);
   void OnPageTimerTick();
+  void OnWaitOver();
   void OnLoadProgress();
   void OnStopped();
   void WatchAgain();
@@ -205,9 +210,11 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   bool WasReloaded() const;
   bool CanBeRead() const;
   bool HasLoaded() const;
+  bool IsComplete() const;
   bool ShowsOwnFrames() const;
-  void BeginPage();
+  void BeginPage(HeldPainting held = HeldPainting::kReleased);
   void HoldPainting();
+  void HoldAgain();
   void RestorePainting();
   void Check(PagePhase unfinished = PagePhase::kWatching);
   void EndPage(PagePhase phase);
@@ -222,6 +229,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   PageCheck CarryOut(const std::optional<CVerdict>& verdict, const CShownPage& shown);
   void Block(const CVerdict& verdict, const CShownPage& shown);
   bool StopAndWrite(const CVerdict& verdict, const CShownPage& shown);
+  void StopQuietly();
   bool WriteBlockPage(const CVerdict& verdict, const CShownPage& shown);
   // The empty page has come, or may have, or never came: then the block page is given up.
   enum class BlankPage { kHasCome, kMayHaveCome, kNeverCame };
@@ -253,6 +261,12 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // page before's, which it goes on showing, frames and all, until the page's own arrives. None for
   // a page that a reload or a frame's link began, whose top document is its own.
   ComPtr<IUnknown> left_document_;
+  // What frames showed when they followed links of this page, while they still show it: until the
+  // link's own document arrives, a frame's ready state is that of the document that it leaves.
+  std::vector<ComPtr<IUnknown>> link_left_documents_;
+  // The frames of the top document that have begun to load, by their browsers and first documents.
+  ComPtr<IUnknown> frames_top_document_;
+  std::vector<ComPtr<IUnknown>> loaded_frames_;
   int open_downloads_ = 0;  // Begun, and not completed.
   // Ticks that found no download open and heard nothing of the page: a page that stopped short of
   // completing, the user's Stop or a failure, lies still.

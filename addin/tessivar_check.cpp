@@ -111,15 +111,17 @@ void Tessivar::Block(const CVerdict& verdict, const CShownPage& shown) {
   AskForBlank();
 }
 
-// The browser's Stop ends each download that it halts with its DownloadComplete, which is no
-// progress of the page.
 bool Tessivar::StopAndWrite(const CVerdict& verdict, const CShownPage& shown) {
-  if (!BrowserPage().AllFramesComplete(Frames::kAll)) {
-    const CFlagRaised stopping(is_blocking_);
-    BrowserPage().Stop();
-    open_downloads_ = 0;
-  }
+  if (!IsComplete()) StopQuietly();
   return WriteBlockPage(verdict, shown);
+}
+
+// The browser's Stop ends each download that it halts with its DownloadComplete, which is no
+// progress of the page, nor the loss of an empty page.
+void Tessivar::StopQuietly() {
+  const CFlagRaised stopping(is_blocking_);
+  BrowserPage().Stop();
+  open_downloads_ = 0;
 }
 
 // The body of a frameset cannot be replaced, so such a page is written anew, frames and all.

@@ -11,7 +11,9 @@
 
 #include <exdispid.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "addin/filter_state.h"
 #include "addin/tessivar.h"
@@ -88,12 +90,19 @@ void Tessivar::HandleEvent(DISPID event, const DISPPARAMS& arguments) {
     case DISPID_DOWNLOADCOMPLETE:
       OnDownloadComplete();
       break;
-    case DISPID_DOCUMENTCOMPLETE:
-      OnDocumentComplete(IsTopBrowser(BrowserNamedIn(arguments)));
+    case DISPID_DOCUMENTCOMPLETE: {
+      const bool is_top_document = IsTopBrowser(BrowserNamedIn(arguments));
+      if (!is_top_document) OnFrameLoadEnded();
+      OnDocumentComplete(is_top_document);
       break;
+    }
     case DISPID_NAVIGATEERROR:
       // What the failed load shows has not arrived yet, so it is checked when it has.
-      if (IsTopBrowser(BrowserNamedIn(arguments))) navigation_error_ = true;
+      if (IsTopBrowser(BrowserNamedIn(arguments))) {
+        navigation_error_ = true;
+      } else {
+        OnFrameLoadEnded();
+      }
       break;
     case DISPID_ONQUIT:
       Disconnect();
@@ -127,27 +136,50 @@ void Tessivar::CarryUnblockOver(std::wstring_view url) {
 
 // Every load of a frame follows a link, whatever address it names, but the first load of a frame
 // that the page itself brings. A link followed in a page that is over begins a page; a blocked page
-// stays blocked. A page that seemed stopped and loads a frame of its own was not.
+// stays blocked. A page that seemed stopped and loads a frame of its own was not. The frame goes on
+// showing the document that it leaves until the link's own arrives, and the page waits for that.
 void Tessivar::OnFrameNavigation(IDispatch* frame) {
-  if (IsOwnFrameLoad(QueryAs<IWebBrowser2>(frame).Get())) {
+  const auto browser = QueryAs<IWebBrowser2>(frame);
+  if (!browser || IsOwnFrameLoad(*browser.Get())) {
     if (phase_ == PagePhase::kStopped) WatchAgain();
     return;
   }
   if (unblocked_page_) unblocked_page_->has_frame_moved = true;
+  if (phase_ == PagePhase::kBlocked || phase_ == PagePhase::kAwaitingBlank) return;
   if (phase_ == PagePhase::kAllowed || phase_ == PagePhase::kStopped) BeginPage();
+  if (ComPtr<IUnknown> left = CBrowserPage(browser).ShownDocument()) {
+    link_left_documents_.push_back(std::move(left));
+  }
 }
 
 // A page brings its frames while it is under way, and each of them loads for the first time before
-// it has shown anything; a page that has completed has all of its frames.
-bool Tessivar::IsOwnFrameLoad(IWebBrowser2* frame) const {
+// it has shown anything; a page that has completed has all of its frames. A frame is known by its
+// browser, or by the document that it showed at its first load, which it shows until another comes.
+bool Tessivar::IsOwnFrameLoad(IWebBrowser2& frame) {
+  const ComPtr<IUnknown> top_document = BrowserPage().ShownDocument();
+  if (top_document.Get() != frames_top_document_.Get()) {
+    frames_top_document_ = top_document;
+    loaded_frames_.clear();
+  }
+  const ComPtr<IUnknown> identities[] = {
+      QueryAs<IUnknown>(&frame), CBrowserPage(ComPtr<IWebBrowser2>(&frame)).ShownDocument()};
+  bool has_loaded = CBrowserPage::IsBrowserLoaded(&frame, Frames::kTopOnly);
+  for (const ComPtr<IUnknown>& identity : identities) {
+    if (!identity) continue;
+    const auto seen = std::ranges::find(loaded_frames_, identity.Get(), &ComPtr<IUnknown>::Get);
+    has_loaded = has_loaded || seen != loaded_frames_.end();
+    loaded_frames_.push_back(identity);
+  }
   const bool is_under_way = phase_ == PagePhase::kLoading || phase_ == PagePhase::kWatching ||
                             phase_ == PagePhase::kStopped;
-  return is_under_way && !CBrowserPage::IsBrowserLoaded(frame, Frames::kTopOnly);
+  return is_under_way && !has_loaded;
 }
 
 // A download of a page that is over is its own, a script's or an advertisement's, or a reload: only
-// the document that the browser then shows tells which. Until then it holds nothing and moves no
-// wait; the timer merely watches for the new document. Writing the block page is no download.
+// the document that the browser then shows tells which. Until then it holds painting, since a
+// reload must not show before its check, and moves no wait; the timer watches for the new
+// document, and lets painting go when the download never ends. Writing the block page is no
+// download.
 void Tessivar::OnDownloadBegin() {
   if (is_blocking_) return;
   ++open_downloads_;
@@ -158,6 +190,7 @@ void Tessivar::OnDownloadBegin() {
     case PagePhase::kAllowed:
     case PagePhase::kStopped:
     case PagePhase::kBlocked:
+      if (!g_ShowInterval) HoldAgain();
       if (!is_timer_running_) StartPageTimer();
       return;
     case PagePhase::kWatching:
@@ -174,13 +207,22 @@ void Tessivar::OnDownloadComplete() {
   if (ends_the_last) OnBlankLoadEnded();
 }
 
+// A frame's load has ended, maybe a link's: the documents that links left and no frame shows any
+// more have given way to the links' own.
+void Tessivar::OnFrameLoadEnded() {
+  if (link_left_documents_.empty()) return;
+  const CBrowserPage page = BrowserPage();
+  std::erase_if(link_left_documents_,
+                [&](const ComPtr<IUnknown>& left) { return !page.ShowsDocument(left.Get()); });
+}
+
 // A page that seemed stopped and completes a part of its own was not: it is checked as it goes on,
 // or at once when it is whole.
 void Tessivar::OnDocumentComplete(bool is_top_document) {
   if (is_blocking_) return;
   switch (phase_) {
     case PagePhase::kStopped:
-      if (BrowserPage().AllFramesComplete(Frames::kAll)) return Check();
+      if (IsComplete()) return Check();
       return WatchAgain();
     case PagePhase::kAwaitingBlank:
       if (is_top_document) WritePendingBlock(BlankPage::kHasCome);
@@ -197,31 +239,41 @@ void Tessivar::OnLoadProgress() {
       if (HasLoaded()) Check();
       return;
     case PagePhase::kWatching:
-      if (BrowserPage().AllFramesComplete(Frames::kAll)) Check();
+      if (IsComplete()) Check();
       return;
     case PagePhase::kAllowed:
     case PagePhase::kStopped:
     case PagePhase::kBlocked:
-      if (!WasReloaded()) return;
-      BeginPage();
-      return OnLoadProgress();
+      if (WasReloaded()) {
+        BeginPage(HeldPainting::kKept);
+        return OnLoadProgress();
+      }
+      // What it fetched changes nothing that shows.
+      if (painting_ == PaintingHold::kHeld) RestorePainting();
+      return;
     case PagePhase::kAwaitingBlank:
       return;
   }
 }
 
 // Whatever has arrived when the wait is over is checked, without the frames that have not loaded.
-// A window whose page has not answered yet shows the one before, which must not stay frozen. A page
-// that lies still for a whole tick with nothing on its way was stopped short, and is checked a last
-// time.
+// Painting is held for the wait at most: also for a page whose links have not brought their
+// documents yet, and for a window whose page has not answered yet, which shows the one before.
 void Tessivar::OnPageTimerTick() {
+  const unsigned page = page_serial_;
+  OnWaitOver();
+  if (page == page_serial_ && painting_ == PaintingHold::kHeld) RestorePainting();
+}
+
+// A page that lies still for a whole tick with nothing on its way was stopped short, and is checked
+// a last time.
+void Tessivar::OnWaitOver() {
   if (open_downloads_ == 0) ++still_ticks_;
   const bool is_still = still_ticks_ >= kStillTicks;
   switch (phase_) {
     case PagePhase::kLoading:
       if (is_still) return OnStopped();
-      if (CanBeRead()) return Check();
-      if (painting_ == PaintingHold::kHeld) RestorePainting();
+      if (CanBeRead()) Check();
       return;
     case PagePhase::kWatching:
       return is_still ? OnStopped() : Check();
@@ -229,8 +281,9 @@ void Tessivar::OnPageTimerTick() {
     case PagePhase::kStopped:
     case PagePhase::kBlocked:
       if (WasReloaded()) {
-        BeginPage();
-        if (CanBeRead()) Check();
+        BeginPage(HeldPainting::kKept);
+        if (CanBeRead()) return Check();
+        if (painting_ == PaintingHold::kHeld) RestorePainting();
       } else if (open_downloads_ == 0) {
         StopPageTimer();
       }
@@ -243,7 +296,6 @@ void Tessivar::OnPageTimerTick() {
 // Checked once more with what it has, and then no more.
 void Tessivar::OnStopped() {
   if (CanBeRead()) return Check(PagePhase::kStopped);
-  if (painting_ == PaintingHold::kHeld) RestorePainting();
   EndPage(PagePhase::kStopped);
 }
 
@@ -268,9 +320,11 @@ void Tessivar::OnBlankLoadEnded() {
   if (shown != kBlankUrl) AskForBlank();
 }
 
-// A few times at most; after that, or when the browser refuses, the block page is given up.
+// A few times at most; after that, or when the browser refuses, the block page is given up. What
+// the window is fetching is stopped first, so that each time is one load.
 void Tessivar::AskForBlank() {
   still_ticks_ = 0;
+  StopQuietly();
   if (++pending_block_->loads > kMostBlankLoads || FAILED(BrowserPage().ShowBlankPage())) {
     if (phase_ == PagePhase::kAwaitingBlank) WritePendingBlock(BlankPage::kNeverCame);
   }
@@ -294,21 +348,28 @@ bool Tessivar::HasLoaded() const {
   return (page.AllFramesLoaded(Frames::kTopOnly) || ShowsOwnFrames()) && page.AllOwnFramesLoaded();
 }
 
+// Every part has completed, and every link followed in a frame has brought its own document.
+bool Tessivar::IsComplete() const {
+  return link_left_documents_.empty() && BrowserPage().AllFramesComplete(Frames::kAll);
+}
+
 bool Tessivar::ShowsOwnFrames() const {
   const CBrowserPage page = BrowserPage();
   return page.ShowsLoadedFrame() && page.ShownDocument().Get() != left_document_.Get();
 }
 
-// A hold is counted from the beginning of its own page, so a page that begins ends the one before.
-void Tessivar::BeginPage() {
+// A hold is counted from the beginning of its own page, so a page that begins ends the one before;
+// but a reload keeps the hold of the download that brought it.
+void Tessivar::BeginPage(HeldPainting held) {
   ++page_serial_;
   phase_ = PagePhase::kLoading;
   pending_block_.reset();
   left_document_.Reset();
+  link_left_documents_.clear();
   still_ticks_ = 0;
   blocked_url_.clear();
-  if (painting_ == PaintingHold::kHeld) RestorePainting();
-  painting_ = PaintingHold::kNone;
+  if (held == HeldPainting::kReleased && painting_ == PaintingHold::kHeld) RestorePainting();
+  if (painting_ != PaintingHold::kHeld) painting_ = PaintingHold::kNone;
   StartPageTimer();
 }
 
@@ -318,6 +379,13 @@ void Tessivar::HoldPainting() {
   painting_ = PaintingHold::kHeld;
   held_document_ = BrowserPage().ShownDocument();
   CBrowserPage::FreezeScreenOf(held_document_.Get(), Painting::kHold);
+}
+
+// For a download after the page is over, which may be a reload.
+void Tessivar::HoldAgain() {
+  if (painting_ == PaintingHold::kHeld) return;
+  painting_ = PaintingHold::kNone;
+  HoldPainting();
 }
 
 // Through the document that it was held on, which may have given way to one that is not HTML
@@ -333,7 +401,8 @@ void Tessivar::RestorePainting() {
 // Events go on arriving while the override dialog is open. They must find the page's phase
 // moved on; and when they begin another page, its phase, painting and timer are no longer ours to
 // touch. A page that passes and has not completed moves to the phase given: watched, or stopped.
-// A check that fails passes the page, as one that read nothing would.
+// A check that fails passes the page, as one that read nothing would. Painting comes back at the
+// first check that reads what the page's links have brought.
 void Tessivar::Check(PagePhase unfinished) {
   const unsigned page = page_serial_;
   const bool is_first = phase_ == PagePhase::kLoading;
@@ -341,9 +410,10 @@ void Tessivar::Check(PagePhase unfinished) {
   PageCheck check = PageCheck::kPassed;
   IgnoreExceptions([&] { check = CheckPage(); });
   if (page != page_serial_) return;
-  if (is_first) RestorePainting();
+  const bool has_links_under_way = !link_left_documents_.empty();
+  if (!has_links_under_way && (is_first || painting_ == PaintingHold::kHeld)) RestorePainting();
   if (check == PageCheck::kBlocked) return;  // The block has moved it.
-  if (BrowserPage().AllFramesComplete(Frames::kAll)) return EndPage(PagePhase::kAllowed);
+  if (IsComplete()) return EndPage(PagePhase::kAllowed);
   if (unfinished != PagePhase::kWatching) return EndPage(unfinished);
   phase_ = PagePhase::kWatching;
 }
@@ -354,6 +424,7 @@ void Tessivar::EndPage(PagePhase phase) {
   phase_ = phase;
   pending_block_.reset();
   left_document_.Reset();
+  link_left_documents_.clear();
   checked_document_ = BrowserPage().ShownDocument();
   StopPageTimer();
 }

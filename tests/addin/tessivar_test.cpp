@@ -67,10 +67,18 @@ size_t ScoresLogged(const CTempFolder& folder, const std::string& url) {
   return TimesLogged(folder, "URL: " + url);
 }
 
-// Whether the arguments of a BeforeNavigate2 name the empty page.
-bool GoesBlank(const DISPPARAMS& arguments) {
+// The address that the arguments of a BeforeNavigate2 name.
+std::string NamedUrl(const DISPPARAMS& arguments) {
   const VARIANT* url = arguments.rgvarg[arguments.cArgs - 2].pvarVal;
-  return ToUtf8(url->bstrVal) == "about:blank";
+  return ToUtf8(url->bstrVal);
+}
+
+bool GoesBlank(const DISPPARAMS& arguments) { return NamedUrl(arguments) == "about:blank"; }
+
+// The update intervals that the screen has been given from the n-th on.
+std::vector<LONG> IntervalsFrom(const CBrowserWindow& window, size_t from) {
+  const std::vector<LONG>& intervals = window.PaintingIntervals();
+  return {intervals.begin() + static_cast<std::ptrdiff_t>(from), intervals.end()};
 }
 
 // What happened while the override dialog of a visit was open.
@@ -724,8 +732,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter,
-                  "What a completed page fetches later holds no painting, opens no dialog, and "
-                  "checks no block page") {
+                  "What a completed page fetches later holds painting only until it ends, opens no "
+                  "dialog, and checks no block page") {
   AllowOverride();
   SetSwitch(kShowIntervalSwitch, false);
   SetList("BlackList", {kBannedUrl});
@@ -749,7 +757,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
           window.DispatchUntil([] { return false; }, 4s);
         },
         [](CUser&) {});
-    CHECK(window.PaintingIntervals().size() == painted);
+    CHECK(IntervalsFrom(window, painted) == std::vector<LONG>{kHeld, 0, kHeld, 0, kHeld, 0});
+    CHECK(window.LongestHold(painted) < 300ms);
     CHECK(ScoresLogged(folder, url) == checks);
     CHECK(Outcome(window) == outcome);
   }
@@ -1011,4 +1020,115 @@ TEST_CASE_FIXTURE(CInstalledFilter,
     window.DispatchUntilIdle();
     CHECK(Outcome(window) == "Gambling 93%");
   }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "A frame's link is judged by the document that it brings, whatever comes before "
+                  "that document") {
+  SetSwitch(kShowIntervalSwitch, false);
+  SetList("BlackList", {kBannedUrl});
+  web.Add(kPageUrl, Frame(kQuickUrl));
+  web.Add(kQuickUrl, "<img alt='advertisement'>");
+  web.Add(kBannedUrl, kGardenWords);
+  web.Add(kBannedUrl + "slow", kGardenWords, Progress::kAnswersLate);
+  web.Add(kCasinoUrl + "slow", kCasinoWords, Progress::kAnswersLate);
+  // A script's download pair comes at once, while the frame still shows the document that it
+  // leaves; a slow server lets the wait pass too.
+  const struct {
+    std::string url, outcome;
+  } cases[] = {
+      {kBannedUrl, "Blacklist 100%"},
+      {kCasinoUrl, "Gambling 93%"},
+      {kBannedUrl + "slow", "Blacklist 100%"},
+      {kCasinoUrl + "slow", "Gambling 93%"},
+  };
+  for (const auto& [url, outcome] : cases) {
+    CAPTURE(url);
+    CFilteredWindow window(web);
+    window.Visit(kPageUrl);
+    REQUIRE(Outcome(window) == "allowed");
+    const auto hook = MakeComObject<CEventHook>(
+        window.Browser(), [&, &url = url](DISPID event, const DISPPARAMS& arguments) {
+          if (event != DISPID_BEFORENAVIGATE2 || NamedUrl(arguments) != url) return;
+          window.Fire(DISPID_DOWNLOADBEGIN);
+          window.Fire(DISPID_DOWNLOADCOMPLETE);
+        });
+    window.NavigateFrame(0, url);
+    window.DispatchUntil([] { return false; }, url.ends_with("slow") ? 3500ms : 0ms);
+    CHECK(Outcome(window) == "allowed");
+    window.FinishStalledLoads();
+    CHECK(Outcome(window) == outcome);
+    CHECK(!window.IsPaintingHeld());
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Without the interval, a reload shows nothing before its check, and a download "
+                  "that never ends holds painting for the wait") {
+  SetSwitch(kShowIntervalSwitch, false);
+  SetList("BlackList", {kBannedUrl});
+  web.Add(kBannedUrl, kGardenWords);
+  const struct {
+    std::string url, reloaded_html, outcome;
+  } cases[] = {
+      {kGardenUrl, kGardenWords, "allowed"},
+      {kCasinoUrl, kCasinoWords, "Gambling 93%"},
+      {kBannedUrl, kGardenWords, "Blacklist 100%"},
+      {kGardenUrl, kCasinoWords, "Gambling 93%"},  // The server sends other words now.
+  };
+  for (const auto& [url, reloaded_html, outcome] : cases) {
+    CAPTURE(url);
+    CAPTURE(reloaded_html);
+    CFilteredWindow window(web);
+    window.Visit(url);
+    // Sent slowly, it is checked only once its wait has passed.
+    web.Add(url, reloaded_html, Progress::kStallsInteractive);
+    const size_t painted = window.PaintingIntervals().size();
+    window.Browser()->Refresh();
+    CHECK(
+        window.DispatchUntil([&] { return window.PaintingIntervals().size() >= painted + 2; }, 5s));
+    // Held from its DownloadBegin until its check, and then no more.
+    const std::vector<LONG> intervals = IntervalsFrom(window, painted);
+    CHECK(intervals.front() == kHeld);
+    CHECK(std::ranges::count(intervals, kHeld) == 1);
+    CHECK(!window.IsPaintingHeld());
+    CHECK(window.LongestHold(painted) > 2500ms);
+    CHECK(Outcome(window) == outcome);
+    web.Add(url, reloaded_html);
+  }
+
+  web.Add(kPageUrl, kGardenWords);
+  CFilteredWindow window(web);
+  window.Visit(kPageUrl);
+  const size_t painted = window.PaintingIntervals().size();
+  window.Fire(DISPID_DOWNLOADBEGIN);
+  CHECK(window.IsPaintingHeld());
+  CHECK(window.DispatchUntil([&] { return !window.IsPaintingHeld(); }, 5s));
+  CHECK(IntervalsFrom(window, painted) == std::vector<LONG>{kHeld, 0});
+  CHECK(window.LongestHold(painted) > 2500ms);
+  CHECK(window.LongestHold(painted) < 4000ms);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Each empty page that a blocked document asks for is one load, however the Stop "
+                  "before it ends") {
+  SetList("BlackList", {kBannedUrl});
+  const std::string kLeafletUrl = kBannedUrl + "leaflet";
+  web.Add(kLeafletUrl, kGardenWords);
+  CFilteredWindow window(web);
+  CHECK(window.See(kLeafletUrl) == "Blacklist 100%");
+  // Reloaded, it is a document that cannot be written into, and a download that it began is still
+  // open when its check blocks it.
+  web.AddFile(kLeafletUrl, folder.Write("leaflet.pdf", "%PDF-1.4"));
+  bool is_armed = true;
+  const auto hook =
+      MakeComObject<CEventHook>(window.Browser(), [&](DISPID event, const DISPPARAMS&) {
+        if (event == DISPID_DOWNLOADBEGIN && std::exchange(is_armed, false)) {
+          window.Fire(DISPID_DOWNLOADBEGIN);
+        }
+      });
+  window.Refresh();
+  CHECK(window.Navigations() == CStringList{kLeafletUrl, "about:blank"});
+  CHECK(window.Top().url == "about:blank");
+  CHECK(Outcome(window) == "Blacklist 100%");
 }
