@@ -175,11 +175,11 @@ bool Tessivar::IsOwnFrameLoad(IWebBrowser2& frame) {
   return is_under_way && !has_loaded;
 }
 
-// A download of a page that is over is its own, a script's or an advertisement's, or a reload: only
-// the document that the browser then shows tells which. Until then it holds painting, since a
-// reload must not show before its check, and moves no wait; the timer watches for the new
-// document, and lets painting go when the download never ends. Writing the block page is no
-// download.
+// A download of a page that has been checked, watched or over, is its own, a script's or an
+// advertisement's, or a reload: only the document that the browser then shows tells which. Until
+// then it holds painting, since a reload must not show before its check, and moves no wait; the
+// timer watches for the new document, and lets painting go when the download never ends. Writing
+// the block page is no download.
 void Tessivar::OnDownloadBegin() {
   if (is_blocking_) return;
   ++open_downloads_;
@@ -187,13 +187,15 @@ void Tessivar::OnDownloadBegin() {
     case PagePhase::kLoading:
       if (!g_ShowInterval) HoldPainting();
       return;
+    case PagePhase::kWatching:
+      if (!g_ShowInterval) HoldAgain();
+      return;
     case PagePhase::kAllowed:
     case PagePhase::kStopped:
     case PagePhase::kBlocked:
       if (!g_ShowInterval) HoldAgain();
       if (!is_timer_running_) StartPageTimer();
       return;
-    case PagePhase::kWatching:
     case PagePhase::kAwaitingBlank:
       return;
   }
@@ -239,7 +241,13 @@ void Tessivar::OnLoadProgress() {
       if (HasLoaded()) Check();
       return;
     case PagePhase::kWatching:
-      if (IsComplete()) Check();
+      if (WasReloaded()) {
+        BeginPage(HeldPainting::kKept);
+        return OnLoadProgress();
+      }
+      // Painting held meanwhile comes back through a check, which keeps it held while links
+      // followed in frames have not brought their documents.
+      if (IsComplete() || painting_ == PaintingHold::kHeld) Check();
       return;
     case PagePhase::kAllowed:
     case PagePhase::kStopped:
@@ -441,10 +449,14 @@ void Tessivar::AwaitBlank(CPendingBlock block) {
 void Tessivar::StartPageTimer() {
   is_timer_running_ = true;
   const auto interval_ms = static_cast<UINT>(page_wait_.count());
-  if (!page_timer_) {
-    page_timer_ = std::make_unique<CCallbackTimerWnd>(interval_ms, this, &Tessivar::OnPageTimer);
-  } else {
+  if (page_timer_) {
     page_timer_->Restart(interval_ms);
+  } else if (page_clock_) {
+    page_timer_ = page_clock_->MakeTicker([this] { OnPageTimer(this); });
+    page_timer_->Restart(interval_ms);
+  } else {
+    page_timer_ = std::make_unique<CCallbackTimerWnd>(
+        interval_ms, this, [](void* self, CCallbackTimerWnd&) { OnPageTimer(self); });
   }
 }
 
@@ -454,7 +466,7 @@ void Tessivar::StopPageTimer() {
 }
 
 // A tick may open the override dialog, and so come again while that is open.
-void Tessivar::OnPageTimer(void* self, CCallbackTimerWnd&) {
+void Tessivar::OnPageTimer(void* self) {
   const ComPtr<Tessivar> kept_alive(static_cast<Tessivar*>(self));
   IgnoreExceptions([&] { kept_alive->OnPageTimerTick(); });
 }

@@ -11,8 +11,12 @@
 
 #include <exdispid.h>
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,12 +35,9 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 // Short, so that hundreds of pages fit in a minute or two; the events come faster still.
 constexpr std::chrono::milliseconds kPageWait{10};
-// How late the painting may come back after the wait, on a busy machine.
-constexpr std::chrono::milliseconds kPaintingSlack{150};
 // A load that takes longer than this is taken to hang.
 constexpr std::chrono::milliseconds kLoadTimeLimit{5000};
 constexpr int kDefaultDraws = 500;
@@ -47,10 +48,10 @@ constexpr int kMostActions = 6;
 // than 10 ms: a download that moved its wait would hold painting for as long as they go on.
 constexpr int kSlowDownloads = 16;
 constexpr std::chrono::milliseconds kSlowPageWait{40};
-constexpr DWORD kPollMs = 5;
+constexpr std::chrono::milliseconds kPoll{5};
 // Waits of the filter's that a window with nothing on its way lies still before the filter takes
 // the empty page that it asked for to be lost, and the empty page's load after that.
-constexpr int kBlankPatience = 6;
+constexpr int kQuietWaits = 6;
 
 constexpr char kBlockedCaption[] = "This URL Is Blocked!";
 const std::string kBannedSite = "http://banned.example/";
@@ -154,26 +155,27 @@ void PublishDrawn(const CPart& part, CWeb& web) {
   for (const CPart& frame : part.frames) PublishDrawn(frame, web);
 }
 
-// The frames that show in the page in one piece: those of a part that stalls in its place.
-std::string WholeFrameTags(const CPart& part) {
-  std::string html;
+// The frames of a part as they are once everything that ever arrives has arrived: a frame that
+// stalls never shows, but the frames inside it that arrive do, at any depth.
+std::vector<const CPart*> ShownFrames(const CPart& part) {
+  std::vector<const CPart*> shown;
   for (const CPart& frame : part.frames) {
-    html += frame.arrival == Arrival::kStalls ? WholeFrameTags(frame) : FrameTag(frame);
+    if (frame.arrival != Arrival::kStalls) {
+      shown.push_back(&frame);
+    } else {
+      std::ranges::copy(ShownFrames(frame), std::back_inserter(shown));
+    }
   }
-  return html;
+  return shown;
 }
 
-// The page as it is once everything that ever arrives has arrived, in one piece: a part that
-// stalls never shows, but the frames inside it that arrive do.
+// The page as it is then, in one piece.
 void PublishWhole(const CPart& part, CWeb& web) {
-  web.Add(part.url, WholeFrameTags(part) + "<p>" + TextOf(part) + "</p>");
-  for (const CPart& frame : part.frames) PublishWhole(frame, web);
-}
-
-bool ArrivesBelow(const CPart& part) {
-  return std::ranges::any_of(part.frames, [](const CPart& frame) {
-    return frame.arrival != Arrival::kStalls || ArrivesBelow(frame);
-  });
+  std::string html;
+  const std::vector<const CPart*> frames = ShownFrames(part);
+  for (const CPart* frame : frames) html += FrameTag(*frame);
+  web.Add(part.url, html + "<p>" + TextOf(part) + "</p>");
+  for (const CPart* frame : frames) PublishWhole(*frame, web);
 }
 
 bool IsPlain(const CPart& part) {
@@ -193,22 +195,23 @@ std::string Describe(const CPart& part) {
   return text + " [" + JoinAsText(part.frames, ", ", Describe) + "]";
 }
 
-// Answers the override dialogs of this thread, from whichever message loop runs: Unblock with the
-// password, or Cancel, once the delay has passed since the dialog opened. What is to happen behind
-// the dialog happens as soon as it is seen.
+// Answers the override dialogs of this thread at the moments of a window's own time: Unblock with
+// the password, or Cancel, once the given number of moments has passed since the dialog was seen,
+// or at once when nothing more is due. What is to happen behind the dialog happens as soon as it
+// is seen.
 class CDialogAnswerer {
  public:
   CDialogAnswerer() { current_ = this; }
   CDialogAnswerer(const CDialogAnswerer&) = delete;
   CDialogAnswerer& operator=(const CDialogAnswerer&) = delete;
   ~CDialogAnswerer() {
-    KillTimer(nullptr, timer_);
+    UnhookWindowsHookEx(hook_);
     current_ = nullptr;
   }
 
   void UnblockNext(bool unblocks) { unblocks_ = unblocks; }
-  void AnswerAfter(std::chrono::milliseconds delay, std::function<void()> behind = nullptr) {
-    delay_ = delay;
+  void AnswerAfter(int moments, std::function<void()> behind = nullptr) {
+    delay_ = moments;
     behind_ = std::move(behind);
   }
   int TakeCount() { return std::exchange(count_, 0); }
@@ -216,28 +219,20 @@ class CDialogAnswerer {
   int Answers() const { return answers_; }
   // Whether two were ever open at once.
   bool HaveOverlapped() { return std::exchange(have_overlapped_, false); }
+  // The one that opened last, if it is still open.
+  HWND OpenDialog() const { return open_.empty() ? nullptr : open_.back(); }
 
- private:
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (current_) current_->Answer();
-  }
-
-  void Answer() {
-    int open = 0;
-    for (HWND other = nullptr; (other = FindWindowExA(nullptr, other, nullptr, kBlockedCaption));) {
-      if (GetWindowThreadProcessId(other, nullptr) == GetCurrentThreadId()) ++open;
-    }
-    if (open > 1) have_overlapped_ = true;
-    HWND dialog = FindWindowA(nullptr, kBlockedCaption);
+  // At each moment of the window.
+  void Look(bool is_idle) {
+    const HWND dialog = OpenDialog();
     if (!dialog || dialog == answered_ || !IsWindowEnabled(dialog)) return;
-    if (GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
     if (dialog != seen_) {
       seen_ = dialog;
-      seen_at_ = Clock::now();
+      moments_seen_ = 0;
       ++count_;
       if (behind_) std::exchange(behind_, nullptr)();
     }
-    if (Clock::now() - seen_at_ < delay_) return;
+    if (!is_idle && moments_seen_++ < delay_) return;
     answered_ = dialog;
     ++answers_;
     if (unblocks_) {
@@ -249,30 +244,66 @@ class CDialogAnswerer {
     }
   }
 
+ private:
+  // The thread's dialogs are seen as they are made and go, which is cheaper than looking for them
+  // at every moment.
+  static LRESULT CALLBACK OnWindow(int code, WPARAM wparam, LPARAM lparam) {
+    const auto window = reinterpret_cast<HWND>(wparam);
+    if (current_ && code == HCBT_CREATEWND) current_->Made(window, lparam);
+    if (current_ && code == HCBT_DESTROYWND) current_->Destroyed(window);
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+
+  void Made(HWND window, LPARAM lparam) {
+    const CREATESTRUCTA& made = *reinterpret_cast<const CBT_CREATEWNDA*>(lparam)->lpcs;
+    const bool is_named = made.lpszName && !IS_INTRESOURCE(made.lpszName);
+    if (!is_named || std::string_view(made.lpszName) != kBlockedCaption) return;
+    open_.push_back(window);
+    if (open_.size() > 1) have_overlapped_ = true;
+  }
+
+  // A handle may come again for another window.
+  void Destroyed(HWND window) {
+    std::erase(open_, window);
+    if (seen_ == window) seen_ = nullptr;
+    if (answered_ == window) answered_ = nullptr;
+  }
+
   static inline CDialogAnswerer* current_ = nullptr;
+  std::vector<HWND> open_;
   HWND seen_ = nullptr;
   HWND answered_ = nullptr;
-  Clock::time_point seen_at_;
+  int moments_seen_ = 0;
   bool unblocks_ = false;
   bool has_unblocked_ = false;
   bool have_overlapped_ = false;
-  std::chrono::milliseconds delay_{0};
+  int delay_ = 0;
   std::function<void()> behind_;
   int count_ = 0;
   int answers_ = 0;
-  const UINT_PTR timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, OnTimer);
+  const HHOOK hook_ = SetWindowsHookExA(WH_CBT, OnWindow, nullptr, GetCurrentThreadId());
 };
 
-// A window with a helper object of the code linked in here, whose waits are short.
+// A window with a helper object of the code linked in here, whose waits are short, and whose page
+// timer keeps the window's own time.
 class CQuickWindow : public CBrowserWindow {
  public:
-  explicit CQuickWindow(const CWeb& web) : CBrowserWindow(web) {
+  CQuickWindow(const CWeb& web, CDialogAnswerer& answerer) : CBrowserWindow(web) {
     const ComPtr<Tessivar> helper = MakeComObject<Tessivar>();
     helper_ = helper.Get();
     helper->SetPageWait(kPageWait);
+    helper->SetPageClock(OwnTime());
+    OnEachMoment([&answerer](bool is_idle) { answerer.Look(is_idle); });
     AddHelper(static_cast<IObjectWithSite*>(helper.Get()));
-    hook_ = MakeComObject<CEventHook>(Browser(), [this](DISPID, const DISPPARAMS&) {
+    hook_ = MakeComObject<CEventHook>(Browser(), [this](DISPID event, const DISPPARAMS&) {
+      ++events_heard_;
+      WatchHold(event);
       if (at_event_ && --events_left_ == 0) std::exchange(at_event_, nullptr)();
+      while (!places_.empty() && places_.front().first <= events_heard_) {
+        const std::function<void()> act = std::move(places_.front().second);
+        places_.pop_front();
+        act();
+      }
     });
   }
   // The hook may hear the window quit.
@@ -286,7 +317,29 @@ class CQuickWindow : public CBrowserWindow {
     events_left_ = n;
     at_event_ = std::move(act);
   }
-  void Disarm() { at_event_ = nullptr; }
+  void Disarm() {
+    at_event_ = nullptr;
+    places_.clear();
+  }
+
+  // Calls each act once, right after the add-ins have heard the window's n-th event from now, in
+  // the order of n; acts of one event in the order given.
+  void AtEvents(std::vector<std::pair<int, std::function<void()>>> acts) {
+    std::ranges::stable_sort(acts, {}, &std::pair<int, std::function<void()>>::first);
+    for (auto& [n, act] : acts) places_.emplace_back(events_heard_ + n, std::move(act));
+  }
+  int EventsHeard() const { return events_heard_; }
+
+  // With Show Interval off, a load that someone asked for is painted only once it has been checked,
+  // or once its wait has passed: painting is held from its first DownloadBegin on, at every event
+  // until a body has been read. For the load asked for next; not while a dialog is open, which the
+  // user must see. A tick out of turn is the wait passing, and the user's Stop ends the watch.
+  void WatchNextLoad() {
+    if (!IsPaintingHeld()) hold_watch_ = HoldWatch::kArmed;
+  }
+  void EndWatch() { hold_watch_ = HoldWatch::kOff; }
+  // The events at which a watched load showed what had not been checked.
+  int UncheckedPaints() { return std::exchange(unchecked_paints_, 0); }
 
   std::chrono::milliseconds PageWait() const { return wait_; }
   // For the pages that begin from now on. Only while the window is open.
@@ -295,47 +348,75 @@ class CQuickWindow : public CBrowserWindow {
     helper_->SetPageWait(wait);
   }
 
-  // Dispatches until the load is over and every wait after it has passed. False when painting
-  // stayed held longer than the wait and its slack after the hold began, at any time since the last
-  // look, or when the load did not end.
+  // Runs until nothing more is due: the load is over, and the add-in's timer has stopped. A part
+  // that never ends keeps the timer ticking; then a few of the page's waits of quiet after the
+  // load, with the ticks that they bring, are enough. False when painting stayed held longer than
+  // the wait after the hold began, at any time since the last look, or when the load
+  // did not end.
   bool Settle() {
-    const Clock::time_point began = Clock::now();
-    for (Clock::time_point quiet_since = began;;) {
-      const Clock::time_point now = Clock::now();
-      if (IsLoading()) quiet_since = now;
-      // Complete, or blocked: nothing more is to come, once a check has had its tick. A document
-      // that is not HTML may be waiting for the empty page that is to carry its block page, which
-      // is asked for again once the window has lain still for a few ticks.
-      const auto quiet = Top().source.is_html ? 2 * kPageWait : kBlankPatience * wait_;
-      const bool is_over =
-          now - quiet_since > quiet && (Top().ready_state == READYSTATE_COMPLETE || WrittenBody());
-      if (is_over || (now - quiet_since > quiet + kPageWait && now - began > 4 * kPageWait)) {
-        return HasKeptPainting();
-      }
-      if (now - began > kLoadTimeLimit) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+    const std::chrono::milliseconds began = Now();
+    for (std::chrono::milliseconds quiet_since = began;;) {
       // It returns once the load has no step left: the quiet begins then.
       const bool was_loading = IsLoading();
       DispatchUntilIdle();
-      if (was_loading) quiet_since = Clock::now();
+      if (was_loading) quiet_since = Now();
+      if (!HasMomentsDue() || Now() - quiet_since > kQuietWaits * wait_) return HasKeptPainting();
+      if (Now() - began > kLoadTimeLimit) return false;
+      RunFor(kPoll);
     }
   }
 
-  // Whether painting has come back within the wait and its slack after each hold since the last
-  // look. A hold that is still on is looked at again the next time.
+  // Whether painting has come back within the wait after each hold since the last look. A hold that
+  // is still on is looked at again the next time.
   bool HasKeptPainting() {
-    const bool is_kept = LongestHold(looked_at_) <= wait_ + kPaintingSlack;
+    const bool is_kept = LongestHold(looked_at_) <= wait_;
     looked_at_ = PaintingIntervals().size() - (IsPaintingHeld() ? 1 : 0);
     return is_kept;
   }
 
-  // Dispatches for the time given.
-  void Pass(std::chrono::milliseconds time) {
-    DispatchUntil([] { return false; }, time);
-  }
+  // Lets the time given pass.
+  void Pass(std::chrono::milliseconds time) { RunFor(time); }
 
  private:
+  enum class HoldWatch { kOff, kArmed, kBegun, kOn };
+
+  // The wait runs from the load's first event: a navigation's BeforeNavigate2, a reload's
+  // DownloadBegin.
+  void WatchHold(DISPID event) {
+    if (hold_watch_ == HoldWatch::kArmed) {
+      hold_watch_ = HoldWatch::kBegun;
+      watch_began_ = Now();
+      reads_before_ = TextReads();
+      navigations_before_ = Navigations().size();
+    }
+    if (hold_watch_ == HoldWatch::kBegun && event == DISPID_DOWNLOADBEGIN) {
+      hold_watch_ = HoldWatch::kOn;
+    }
+    if (hold_watch_ == HoldWatch::kOff || hold_watch_ == HoldWatch::kArmed) return;
+    if (hold_watch_ == HoldWatch::kBegun) {
+      if (IsChecked() || Now() - watch_began_ >= wait_) hold_watch_ = HoldWatch::kOff;
+      return;
+    }
+    if (IsChecked() || Now() - watch_began_ >= wait_) {
+      hold_watch_ = HoldWatch::kOff;
+    } else if (!IsPaintingHeld()) {
+      ++unchecked_paints_;
+    }
+  }
+
+  // A check reads the page's text, or blocks a document that is not HTML by loading the empty page.
+  bool IsChecked() const {
+    return TextReads() != reads_before_ || Navigations().size() != navigations_before_;
+  }
+
   Tessivar* helper_ = nullptr;  // The window keeps it alive.
+  int events_heard_ = 0;
+  std::deque<std::pair<int, std::function<void()>>> places_;  // By the event that they follow.
+  HoldWatch hold_watch_ = HoldWatch::kOff;
+  std::chrono::milliseconds watch_began_{0};
+  int reads_before_ = 0;
+  size_t navigations_before_ = 0;
+  int unchecked_paints_ = 0;
   std::chrono::milliseconds wait_ = kPageWait;
   ComPtr<CEventHook> hook_;
   size_t looked_at_ = 0;  // The first painting interval that HasKeptPainting has not seen.
@@ -359,6 +440,35 @@ struct CInterruption {
   int at_event = 0;
 };
 
+// What may come at a place among the events of a load: a tick of the filter's timer, a download
+// pair, a link followed in the first frame, the user's Stop, or F5.
+enum class Happening { kTick, kDownloads, kFrameLink, kStop, kRefresh };
+constexpr const char* kHappeningNames[] = {"tick", "downloads", "frame link", "stop", "F5"};
+constexpr int kHappenings = 5;
+// Loads of up to this many events are tried with every pair of places, longer ones with as many
+// drawn pairs as that gives.
+constexpr int kMostPairedEvents = 12;
+constexpr int kDrawnPairs = kMostPairedEvents * (kMostPairedEvents + 1) / 2;
+constexpr int kDefaultPlaceDraws = 3;
+
+struct CPlace {
+  int after_event = 0;
+  Happening what = Happening::kTick;
+  // For a link: to a blacklisted address, or else to the address that the frame shows, whose
+  // server now sends other words.
+  bool links_away = false;
+};
+
+std::string DescribePlaces(const std::vector<CPlace>& places) {
+  return JoinAsText(places, ", ", [](const CPlace& place) {
+    const char* const link = place.what != Happening::kFrameLink ? ""
+                             : place.links_away                  ? " away"
+                                                                 : " to its own address";
+    return FormatText("%s%s after event %d", kHappeningNames[static_cast<int>(place.what)], link,
+                      place.after_event);
+  });
+}
+
 // What a load must end as: blocked, allowed, or either.
 enum class Due { kBlocked, kAllowed, kEither };
 
@@ -369,16 +479,44 @@ struct CPageOrders : CFilterData {
     SetList("BlackList", {kBannedSite});
   }
 
-  // What the filter makes of the page in one piece, loaded in the browser's own order.
-  std::string JudgeWhole(const CDraw& draw) {
+  // What the filter makes of the page in one piece, loaded in the browser's own order. The same
+  // page is judged once; no dialog is offered for it.
+  std::string JudgeWhole(const CPart& top) {
+    const std::string page = Describe(top);
+    if (const auto judged = wholes_.find(page); judged != wholes_.end()) return judged->second;
     CWeb whole_web;
-    PublishWhole(draw.top, whole_web);
-    CQuickWindow window(whole_web);
-    answerer.UnblockNext(false);
-    answerer.AnswerAfter(0ms);
-    window.Visit(draw.top.url);
-    answerer.TakeCount();
-    return Outcome(window);
+    PublishWhole(top, whole_web);
+    SetSwitch(kAllowOverrideSwitch, false);
+    std::string outcome;
+    {
+      CQuickWindow window(whole_web, answerer);
+      window.Visit(top.url);
+      outcome = Outcome(window);
+    }
+    SetSwitch(kAllowOverrideSwitch, true);
+    return wholes_[page] = outcome;
+  }
+
+  // What a load of the drawn page must end as.
+  struct CJudged {
+    std::string whole;
+    bool is_read = false;
+    bool is_plain = false;
+    bool deserves_block = false;
+
+    Due DueOfPage() const {
+      return deserves_block ? Due::kBlocked : is_plain && is_read ? Due::kAllowed : Due::kEither;
+    }
+  };
+
+  CJudged Judge(const CPart& top) {
+    CJudged judged;
+    // A top that never answers is never read, unless its frames arrive.
+    judged.is_read = top.arrival != Arrival::kStalls || !ShownFrames(top).empty();
+    judged.whole = judged.is_read ? JudgeWhole(top) : "unloaded";
+    judged.is_plain = IsPlain(top);
+    judged.deserves_block = judged.whole != "allowed" && judged.whole != "unloaded";
+    return judged;
   }
 
   void Check(const CDraw& draw) {
@@ -389,13 +527,13 @@ struct CPageOrders : CFilterData {
     CAPTURE(draw.longest_event_wait.count());
     SetSwitch(kShowIntervalSwitch, draw.shows_while_checked);
     shows_while_checked_ = draw.shows_while_checked;
-    // A top that never answers is never read, unless frames inside it arrive.
-    const bool is_read = draw.top.arrival != Arrival::kStalls || ArrivesBelow(draw.top);
-    const std::string whole = is_read ? JudgeWhole(draw) : "unloaded";
-    const bool is_plain = IsPlain(draw.top);
+    wholes_.clear();
+    const CJudged judged = Judge(draw.top);
+    const std::string& whole = judged.whole;
+    const bool is_plain = judged.is_plain;
     CAPTURE(whole);
     if (is_plain && whole != "unloaded") REQUIRE(whole == "allowed");
-    const bool deserves_block = whole != "allowed" && whole != "unloaded";
+    const bool deserves_block = judged.deserves_block;
 
     CWeb drawn_web;
     PublishDrawn(draw.top, drawn_web);
@@ -417,18 +555,19 @@ struct CPageOrders : CFilterData {
     const auto due_at = [&](const std::string& url) {
       if (url == plain_url_ || url == slow_url_) return Due::kAllowed;
       if (url == casino_url_ || url == leaflet_url_) return Due::kBlocked;
-      if (url != draw.top.url) return Due::kEither;
-      return deserves_block ? Due::kBlocked : is_plain && is_read ? Due::kAllowed : Due::kEither;
+      return url == draw.top.url ? judged.DueOfPage() : Due::kEither;
     };
 
-    CQuickWindow window(drawn_web);
+    CQuickWindow window(drawn_web, answerer);
     has_closed_ = false;
     links_ = 0;
     window.SetLoadingOrder(draw.seed, draw.longest_event_wait);
     answerer.UnblockNext(draw.unblocks);
-    answerer.AnswerAfter(0ms);
+    answerer.AnswerAfter(0);
+    WatchLoad(window);
     window.Navigate(draw.top.url);
     CHECK(window.Settle());
+    CHECK(window.UncheckedPaints() == 0);
     const int dialogs = answerer.TakeCount();
     CHECK(dialogs <= 1);
     if (deserves_block) CHECK(dialogs == 1);
@@ -451,6 +590,142 @@ struct CPageOrders : CFilterData {
     CHECK(window.LiveReferences() == 0);
   }
 
+  // The draw's first load alone, then with each thing that may come after each of its events, and
+  // with every pair of such places (drawn pairs for a long load).
+  void CheckPlaces(const CDraw& draw) {
+    CAPTURE(draw.seed);
+    CAPTURE(Describe(draw.top));
+    CAPTURE(draw.shows_while_checked);
+    SetSwitch(kShowIntervalSwitch, draw.shows_while_checked);
+    shows_while_checked_ = draw.shows_while_checked;
+    wholes_.clear();
+    CWeb drawn_web;
+    PublishDrawn(draw.top, drawn_web);
+    drawn_web.Add(kBannedSite + "linked", "<p>" + kGardenWords + "</p>");
+    const int events = LoadWithPlaces(draw, drawn_web, {});
+    CMersenneTwister random(draw.seed * 7919 + 2);
+    const auto drawn_place = [&](int after_event) {
+      return CPlace{after_event, static_cast<Happening>(random.RandomInt(0, kHappenings - 1)),
+                    random.RandomInt(0, 1) == 1};
+    };
+    for (int event = 1; event <= events; ++event) {
+      for (int what = 0; what < kHappenings; ++what) {
+        LoadWithPlaces(draw, drawn_web, {{event, static_cast<Happening>(what), event % 2 == 0}});
+      }
+    }
+    if (events <= kMostPairedEvents) {
+      for (int first = 1; first <= events; ++first) {
+        for (int second = first; second <= events; ++second) {
+          LoadWithPlaces(draw, drawn_web, {drawn_place(first), drawn_place(second)});
+        }
+      }
+    } else {
+      for (int i = 0; i < kDrawnPairs; ++i) {
+        const int first = random.RandomInt(1, events);
+        LoadWithPlaces(draw, drawn_web,
+                       {drawn_place(first), drawn_place(random.RandomInt(first, events))});
+      }
+    }
+  }
+
+  // Loads the drawn page in a window of its own, with what comes at each place, and checks what the
+  // load ends as. Returns how many events the load brought.
+  int LoadWithPlaces(const CDraw& draw, CWeb& drawn_web, const std::vector<CPlace>& places) {
+    CAPTURE(DescribePlaces(places));
+    const CJudged judged = Judge(draw.top);
+    CQuickWindow window(drawn_web, answerer);
+    window.SetLoadingOrder(draw.seed, draw.longest_event_wait);
+    answerer.UnblockNext(false);
+    answerer.AnswerAfter(0);
+    Due due = judged.DueOfPage();
+    int loads = 1;  // Asked for, each of which may be offered.
+    bool has_stopped = false, has_reloaded = false;
+    std::optional<Due> link_due;
+    int later_holds = 0;
+    std::vector<std::pair<int, std::function<void()>>> acts;
+    for (const CPlace& place : places) {
+      acts.emplace_back(place.after_event, [&, place] {
+        if (has_stopped) return;
+        switch (place.what) {
+          case Happening::kTick:
+            window.EndWatch();  // The wait has passed for the filter.
+            window.TickNow();
+            return;
+          case Happening::kDownloads: {
+            // A pair of a page that is over holds painting no longer than itself.
+            const bool is_over = !window.IsLoading() && !window.IsPaintingHeld() &&
+                                 window.Top().ready_state == READYSTATE_COMPLETE;
+            window.Fire(DISPID_DOWNLOADBEGIN);
+            window.Fire(DISPID_DOWNLOADCOMPLETE);
+            if (is_over && window.IsPaintingHeld()) ++later_holds;
+            return;
+          }
+          case Happening::kFrameLink:
+            // A frame shows the link once its document has arrived.
+            if (window.Top().frames.empty() || window.WrittenBody() || draw.top.frames.empty() ||
+                window.Top().frames.front()->ready_state < READYSTATE_INTERACTIVE) {
+              return;
+            }
+            link_due = FollowLink(window, drawn_web, draw, place.links_away, judged);
+            ++loads;
+            return;
+          case Happening::kStop:
+            has_stopped = true;
+            window.EndWatch();
+            window.PressStop();
+            return;
+          case Happening::kRefresh:
+            if (window.Top().url != draw.top.url) due = Due::kEither;
+            has_reloaded = true;
+            ++loads;
+            WatchLoad(window);
+            window.Browser()->Refresh();
+            return;
+        }
+      });
+    }
+    window.AtEvents(std::move(acts));
+    WatchLoad(window);
+    window.Navigate(draw.top.url);
+    CHECK(window.Settle());
+    const int events = window.EventsHeard();
+    window.Disarm();
+    CHECK(window.UncheckedPaints() == 0);
+    CHECK(later_holds == 0);
+    const int dialogs = answerer.TakeCount();
+    CHECK(dialogs <= loads);
+    CHECK(!answerer.HaveOverlapped());
+    if (link_due) due = has_reloaded ? Due::kEither : *link_due;
+    if (has_stopped) due = Due::kEither;
+    if (due == Due::kBlocked) {
+      CHECK(dialogs >= 1);
+      CHECK(Outcome(window) != "allowed");
+    }
+    if (due == Due::kAllowed) CHECK(Outcome(window) == "allowed");
+    window.Close();
+    CHECK(window.LiveReferences() == 0);
+    // The server of a frame that was linked to its own address sends its first words again.
+    if (!draw.top.frames.empty()) PublishDrawn(draw.top.frames.front(), drawn_web);
+    return events;
+  }
+
+  // Follows a link in the first frame, and tells what the page must end as: as the page with the
+  // document that the link brings in that frame deserves; but a page that deserved its block may
+  // have been blocked before.
+  Due FollowLink(CQuickWindow& window, CWeb& drawn_web, const CDraw& draw, bool links_away,
+                 const CJudged& judged) {
+    CPart linked;
+    linked.url = links_away ? kBannedSite + "linked" : draw.top.frames.front().url;
+    linked.content = links_away ? Content::kBanned : Content::kCasino;
+    if (!links_away) drawn_web.Add(linked.url, "<p>" + kCasinoWords + "</p>");
+    CPart top = draw.top;
+    top.frames.front() = linked;
+    const CJudged with_link = Judge(top);
+    window.NavigateFrame(0, linked.url);
+    if (with_link.deserves_block) return Due::kBlocked;
+    return judged.deserves_block ? Due::kEither : with_link.DueOfPage();
+  }
+
   // One to six actions, each drawn with its moment from the draw's seed.
   void LiveAfter(const CDraw& draw, CQuickWindow& window,
                  const std::function<Due(const std::string&)>& due_at, bool is_unblocked) {
@@ -464,14 +739,14 @@ struct CPageOrders : CFilterData {
       const auto moment = std::chrono::milliseconds(random.RandomInt(0, 2 * kPageWait.count()));
       const bool unblocks = random.RandomInt(0, 1) == 1;
       const int behind = random.RandomInt(0, 3);  // Nothing, F5, downloads or closing.
-      const auto delay = std::chrono::milliseconds(random.RandomInt(0, 2 * kPageWait.count()));
+      const int delay = random.RandomInt(0, 2 * static_cast<int>(kPageWait.count()));  // Moments.
       // Half the loads go on undisturbed.
       const CInterruption interruption{
           static_cast<Interruption>(std::max(0, random.RandomInt(-1, 2))),
           random.RandomInt(1, kLatestInterruption)};
-      done += FormatText("%s%s at %d ms, %s after %d ms, behind %d", done.empty() ? "" : "; ",
+      done += FormatText("%s%s at %d ms, %s after %d moments, behind %d", done.empty() ? "" : "; ",
                          kActionNames[static_cast<int>(action)], static_cast<int>(moment.count()),
-                         unblocks ? "Unblock" : "Cancel", static_cast<int>(delay.count()), behind);
+                         unblocks ? "Unblock" : "Cancel", delay, behind);
       if (interruption.what != Interruption::kNone && IsTopLevelLoad(action)) {
         done +=
             FormatText(", %s at event %d", kInterruptionNames[static_cast<int>(interruption.what)],
@@ -493,7 +768,7 @@ struct CPageOrders : CFilterData {
         }
       });
       const bool goes_on = Act(window, action, interruption, due_at, is_unblocked, random);
-      answerer.AnswerAfter(0ms);
+      answerer.AnswerAfter(0);
       if (!goes_on || has_closed_) return;
     }
   }
@@ -510,21 +785,30 @@ struct CPageOrders : CFilterData {
     if (interruption.what == Interruption::kNone) return;
     const int answers = answerer.Answers();
     const size_t sent = window.Navigations().size();
-    const HWND open_dialog = FindWindowA(nullptr, kBlockedCaption);
+    const HWND open_dialog = answerer.OpenDialog();
     window.AtEvent(
         interruption.at_event, [this, &window, interruption, answers, sent, open_dialog] {
           if (answerer.Answers() != answers) return;
           if (interruption.what == Interruption::kRefresh) {
             has_reloaded_ = true;
+            WatchLoad(window);
             window.Browser()->Refresh();
             return;
           }
-          const HWND dialog = FindWindowA(nullptr, kBlockedCaption);
+          const HWND dialog = answerer.OpenDialog();
           const CStringList& navigations = window.Navigations();
           stopped_blocking_ = (dialog && dialog != open_dialog) ||
                               (navigations.size() > sent + 1 && navigations.back() == kBlankUrl);
+          window.EndWatch();
           window.PressStop();
         });
+  }
+
+  // With Show Interval off, a load that someone asks for is held until it has been checked; but
+  // not through a document that is not HTML, which has no screen to hold.
+  void WatchLoad(CQuickWindow& window) {
+    if (shows_while_checked_ || answerer.OpenDialog() || !window.Top().source.is_html) return;
+    window.WatchNextLoad();
   }
 
   // A page that the user stopped is checked once more, and then no more.
@@ -540,6 +824,8 @@ struct CPageOrders : CFilterData {
            const std::function<Due(const std::string&)>& due_at, bool& is_unblocked,
            CMersenneTwister& random) {
     const std::string before = Outcome(window);
+    const std::string shown_before = window.Top().url;
+    const bool was_unblocked = is_unblocked;
     std::string destination;
     CAPTURE(destination);
     const size_t index = window.HistoryIndex();
@@ -556,6 +842,7 @@ struct CPageOrders : CFilterData {
         const std::string& url = *kDestinations[random.RandomInt(0, 4)];
         destination = url;
         if (url == slow_url_) window.SetPageWait(kSlowPageWait);
+        WatchLoad(window);
         window.Navigate(url);
         if (url == slow_url_) window.DownloadLater(kSlowDownloads, kSlowPageWait / 3);
         due = due_at(url);
@@ -564,19 +851,23 @@ struct CPageOrders : CFilterData {
         break;
       }
       case Action::kRefresh:
+        WatchLoad(window);
         window.Browser()->Refresh();
         due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
         break;
       case Action::kStop:
+        window.EndWatch();
         window.PressStop();
         CHECK(window.Settle());
         CheckReadNoMore(window);
         break;
       case Action::kBack:
       case Action::kForward:
+        WatchLoad(window);
         if ((action == Action::kBack ? window.Browser()->GoBack()
                                      : window.Browser()->GoForward()) != S_OK) {
           window.Disarm();
+          window.EndWatch();
           return true;
         }
         due_index = action == Action::kBack ? index - 1 : index + 1;
@@ -611,21 +902,27 @@ struct CPageOrders : CFilterData {
     const int dialogs = answerer.TakeCount();
     const bool has_unblocked = answerer.HasUnblocked();
     CHECK(!answerer.HaveOverlapped());
+    CHECK(window.UncheckedPaints() == 0);
+    window.EndWatch();
     // F5 while the load went on, or behind its dialog, is a load of its own, the whole page's
     // again. It may come after the answer, and be offered then.
     if (has_reloaded_) due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
     CHECK(dialogs <= (has_reloaded_ ? 2 : 1));
     if (action == Action::kDownloads) {
       CHECK(dialogs == 0);
-      // Without the interval, each download holds painting until it ends.
+      // Each pair ends as it begins: a download after completion holds painting until its own
+      // DownloadComplete at the most.
       if (shows_while_checked_) CHECK(window.PaintingIntervals().size() == painted);
-      CHECK(!window.IsPaintingHeld());
+      CHECK(window.LongestHold(painted) == 0ms);
       CHECK(Outcome(window) == before);
     }
     if (has_closed_) return false;
     // Stopped before it was blocked, a page may show anything that it had; once blocked, it stays.
     if (stopped_blocking_ && !*stopped_blocking_) due = Due::kEither;
     if (stopped_blocking_ && !has_unblocked && !has_reloaded_) CheckReadNoMore(window);
+    // A load that the user stopped before its document came leaves the page before it showing, and
+    // unblocked if it was.
+    if (stopped_blocking_ && window.Top().url == shown_before) is_unblocked = was_unblocked;
     // The blacklisted document is blocked wherever it shows, before its empty page comes too.
     if (!has_unblocked && !is_unblocked) CHECK(window.Top().url != leaflet_url_);
     // Back and Forward reach their entries, and a new page takes one, whatever the block does.
@@ -649,8 +946,9 @@ struct CPageOrders : CFilterData {
   }
 
   CDialogAnswerer answerer;
-  std::string plain_url_, casino_url_, leaflet_url_, stalled_url_, slow_url_;
+  std::map<std::string, std::string> wholes_;  // The outcome of each page judged whole, this draw.
   bool shows_while_checked_ = true;
+  std::string plain_url_, casino_url_, leaflet_url_, stalled_url_, slow_url_;
   bool has_closed_ = false;    // Behind a dialog.
   bool has_reloaded_ = false;  // F5 while a load went on, or behind its dialog.
   // Whether the window showed the load blocked, or on its way to, when the user stopped it.
@@ -665,4 +963,11 @@ TEST_CASE_FIXTURE(CPageOrders,
                   "as the window's life goes on") {
   ForEachSeed("PAGE_ORDER_SEED", kDefaultDraws,
               [&](uint32_t seed) { Check(CDrawer(seed).Draw()); });
+}
+
+TEST_CASE_FIXTURE(CPageOrders,
+                  "Whatever comes after any event of a load, or after any two, the page ends as "
+                  "its whole deserves") {
+  ForEachSeed("PLACE_SEED", kDefaultPlaceDraws,
+              [&](uint32_t seed) { CheckPlaces(CDrawer(seed).Draw()); });
 }

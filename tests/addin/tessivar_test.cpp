@@ -1063,39 +1063,62 @@ TEST_CASE_FIXTURE(CInstalledFilter,
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter,
-                  "Without the interval, a reload shows nothing before its check, and a download "
-                  "that never ends holds painting for the wait") {
+                  "Without the interval, a reload shows nothing before its check, also while the "
+                  "page is watched, and a download that never ends holds painting for the wait") {
   SetSwitch(kShowIntervalSwitch, false);
   SetList("BlackList", {kBannedUrl});
   web.Add(kBannedUrl, kGardenWords);
+  web.Add(kStalledUrl, kGardenWords, Progress::kStallsLoading);
+  const std::string kWatchedHtml = kGardenWords + Frame(kStalledUrl);
   const struct {
     std::string url, reloaded_html, outcome;
+    std::string watched_html = {};  // What it shows at first, whose frame never completes.
+    Progress reload_progress = Progress::kStallsInteractive;
   } cases[] = {
       {kGardenUrl, kGardenWords, "allowed"},
       {kCasinoUrl, kCasinoWords, "Gambling 93%"},
       {kBannedUrl, kGardenWords, "Blacklist 100%"},
       {kGardenUrl, kCasinoWords, "Gambling 93%"},  // The server sends other words now.
+      // Reloaded while it is still watched: checked at its tick, or once its download has ended.
+      {kPageUrl, kWatchedHtml, "allowed", kWatchedHtml},
+      {kPageUrl, kCasinoWords + Frame(kStalledUrl), "Gambling 93%", kWatchedHtml},
+      {kPageUrl, kCasinoWords, "Gambling 93%", kWatchedHtml, Progress::kCompletes},
   };
-  for (const auto& [url, reloaded_html, outcome] : cases) {
+  for (const auto& [url, reloaded_html, outcome, watched_html, reload_progress] : cases) {
     CAPTURE(url);
     CAPTURE(reloaded_html);
+    if (!watched_html.empty()) web.Add(url, watched_html);
     CFilteredWindow window(web);
     window.Visit(url);
-    // Sent slowly, it is checked only once its wait has passed.
-    web.Add(url, reloaded_html, Progress::kStallsInteractive);
+    // Sent slowly, a page that is over is checked only once its wait has passed.
+    web.Add(url, reloaded_html, reload_progress);
     const size_t painted = window.PaintingIntervals().size();
     window.Browser()->Refresh();
-    CHECK(
+    REQUIRE(
         window.DispatchUntil([&] { return window.PaintingIntervals().size() >= painted + 2; }, 5s));
     // Held from its DownloadBegin until its check, and then no more.
     const std::vector<LONG> intervals = IntervalsFrom(window, painted);
     CHECK(intervals.front() == kHeld);
     CHECK(std::ranges::count(intervals, kHeld) == 1);
     CHECK(!window.IsPaintingHeld());
-    CHECK(window.LongestHold(painted) > 2500ms);
+    if (watched_html.empty()) CHECK(window.LongestHold(painted) > 2500ms);
     CHECK(Outcome(window) == outcome);
     web.Add(url, reloaded_html);
   }
+
+  // A watched page's own download lets painting go as it ends, or at the wait.
+  web.Add(kPageUrl, kWatchedHtml);
+  CFilteredWindow watched(web);
+  watched.Visit(kPageUrl);
+  const size_t watched_painted = watched.PaintingIntervals().size();
+  watched.Fire(DISPID_DOWNLOADBEGIN);
+  CHECK(watched.IsPaintingHeld());
+  watched.Fire(DISPID_DOWNLOADCOMPLETE);
+  CHECK(IntervalsFrom(watched, watched_painted) == std::vector<LONG>{kHeld, 0});
+  watched.Fire(DISPID_DOWNLOADBEGIN);
+  CHECK(watched.IsPaintingHeld());
+  CHECK(watched.DispatchUntil([&] { return !watched.IsPaintingHeld(); }, 4s));
+  CHECK(Outcome(watched) == "allowed");
 
   web.Add(kPageUrl, kGardenWords);
   CFilteredWindow window(web);
