@@ -584,6 +584,7 @@ struct CPageOrders : CFilterData {
       CHECK(Outcome(window) == "allowed");
     }
     bool is_unblocked = answerer.HasUnblocked();
+    shows_unblocked_ = is_unblocked;
     LiveAfter(draw, window, due_at, is_unblocked);
     window.Close();
     CHECK(window.NavigationsAfterClose() == 0);
@@ -825,7 +826,7 @@ struct CPageOrders : CFilterData {
            CMersenneTwister& random) {
     const std::string before = Outcome(window);
     const std::string shown_before = window.Top().url;
-    const bool was_unblocked = is_unblocked;
+    const bool was_unblocked = is_unblocked || shows_unblocked_;
     std::string destination;
     CAPTURE(destination);
     const size_t index = window.HistoryIndex();
@@ -920,11 +921,12 @@ struct CPageOrders : CFilterData {
     // Stopped before it was blocked, a page may show anything that it had; once blocked, it stays.
     if (stopped_blocking_ && !*stopped_blocking_) due = Due::kEither;
     if (stopped_blocking_ && !has_unblocked && !has_reloaded_) CheckReadNoMore(window);
-    // A load that the user stopped before its document came leaves the page before it showing, and
-    // unblocked if it was.
-    if (stopped_blocking_ && window.Top().url == shown_before) is_unblocked = was_unblocked;
+    // A load that the user stopped before its document came leaves the page before it showing, as
+    // it was, unblocked too; but it was a load of the top level, which ends the unblock: a reload
+    // of that page is judged anew.
+    shows_unblocked_ = is_unblocked || (was_unblocked && window.Top().url == shown_before);
     // The blacklisted document is blocked wherever it shows, before its empty page comes too.
-    if (!has_unblocked && !is_unblocked) CHECK(window.Top().url != leaflet_url_);
+    if (!has_unblocked && !shows_unblocked_) CHECK(window.Top().url != leaflet_url_);
     // Back and Forward reach their entries, and a new page takes one, whatever the block does.
     if (IsTopLevelLoad(action) && !stopped_blocking_ && !has_reloaded_) {
       CHECK(window.HistoryIndex() == due_index);
@@ -954,6 +956,8 @@ struct CPageOrders : CFilterData {
   // Whether the window showed the load blocked, or on its way to, when the user stopped it.
   std::optional<bool> stopped_blocking_;
   int links_ = 0;  // Followed in frames so far.
+  // The page shown was let through by Unblock, whose pass may have ended since.
+  bool shows_unblocked_ = false;
 };
 
 }  // namespace
