@@ -603,6 +603,12 @@ struct CPageOrders : CFilterData {
     CWeb drawn_web;
     PublishDrawn(draw.top, drawn_web);
     drawn_web.Add(kBannedSite + "linked", "<p>" + kGardenWords + "</p>");
+    // The pages that a link may make are judged now, each in a window of its own: judged inside an
+    // event of the drawn window, one would run that window's moments out of turn, and its helper
+    // would read the settings with the override off for the whole process.
+    if (!draw.top.frames.empty()) {
+      for (const bool links_away : {false, true}) Judge(WithLink(draw, links_away));
+    }
     const int events = LoadWithPlaces(draw, drawn_web, {});
     CMersenneTwister random(draw.seed * 7919 + 2);
     const auto drawn_place = [&](int after_event) {
@@ -715,16 +721,23 @@ struct CPageOrders : CFilterData {
   // have been blocked before.
   Due FollowLink(CQuickWindow& window, CWeb& drawn_web, const CDraw& draw, bool links_away,
                  const CJudged& judged) {
-    CPart linked;
-    linked.url = links_away ? kBannedSite + "linked" : draw.top.frames.front().url;
-    linked.content = links_away ? Content::kBanned : Content::kCasino;
+    const CPart top = WithLink(draw, links_away);
+    const CPart& linked = top.frames.front();
     if (!links_away) drawn_web.Add(linked.url, "<p>" + kCasinoWords + "</p>");
-    CPart top = draw.top;
-    top.frames.front() = linked;
     const CJudged with_link = Judge(top);
     window.NavigateFrame(0, linked.url);
     if (with_link.deserves_block) return Due::kBlocked;
     return judged.deserves_block ? Due::kEither : with_link.DueOfPage();
+  }
+
+  // The drawn page once its first frame has followed a link.
+  static CPart WithLink(const CDraw& draw, bool links_away) {
+    CPart linked;
+    linked.url = links_away ? kBannedSite + "linked" : draw.top.frames.front().url;
+    linked.content = links_away ? Content::kBanned : Content::kCasino;
+    CPart top = draw.top;
+    top.frames.front() = linked;
+    return top;
   }
 
   // One to six actions, each drawn with its moment from the draw's seed.
