@@ -52,6 +52,8 @@ constexpr std::chrono::milliseconds kPoll{5};
 // Waits of the filter's that a window with nothing on its way lies still before the filter takes
 // the empty page that it asked for to be lost, and the empty page's load after that.
 constexpr int kQuietWaits = 6;
+// Looks with nothing else due after which a dialog that is still open has been forgotten.
+constexpr int kMostIdleLooks = 100;
 
 constexpr char kBlockedCaption[] = "This URL Is Blocked!";
 const std::string kBannedSite = "http://banned.example/";
@@ -222,17 +224,29 @@ class CDialogAnswerer {
   // The one that opened last, if it is still open.
   HWND OpenDialog() const { return open_.empty() ? nullptr : open_.back(); }
 
-  // At each moment of the window.
-  void Look(bool is_idle) {
+  // At each moment of the window. True when a dialog is open with nothing else due, so that it is
+  // looked at again; one that stays open for kMostIdleLooks such looks fails the check, and is
+  // closed, so that the window goes on instead of waiting for good.
+  bool Look(bool is_idle) {
     const HWND dialog = OpenDialog();
-    if (!dialog || dialog == answered_ || !IsWindowEnabled(dialog)) return;
+    if (!dialog) {
+      idle_looks_ = 0;
+      return false;
+    }
+    if (is_idle && ++idle_looks_ > kMostIdleLooks) {
+      FAIL_CHECK("an override dialog stayed open with nothing else due");
+      idle_looks_ = 0;
+      for (const HWND open : std::vector<HWND>(open_)) EndDialog(open, IDCANCEL);
+      return true;
+    }
+    if (dialog == answered_ || !IsWindowEnabled(dialog)) return is_idle;
     if (dialog != seen_) {
       seen_ = dialog;
       moments_seen_ = 0;
       ++count_;
       if (behind_) std::exchange(behind_, nullptr)();
     }
-    if (!is_idle && moments_seen_++ < delay_) return;
+    if (!is_idle && moments_seen_++ < delay_) return false;
     answered_ = dialog;
     ++answers_;
     if (unblocks_) {
@@ -242,6 +256,7 @@ class CDialogAnswerer {
     } else {
       PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     }
+    return is_idle;
   }
 
  private:
@@ -274,6 +289,7 @@ class CDialogAnswerer {
   HWND seen_ = nullptr;
   HWND answered_ = nullptr;
   int moments_seen_ = 0;
+  int idle_looks_ = 0;  // In a row, with a dialog open.
   bool unblocks_ = false;
   bool has_unblocked_ = false;
   bool have_overlapped_ = false;
@@ -293,7 +309,7 @@ class CQuickWindow : public CBrowserWindow {
     helper_ = helper.Get();
     helper->SetPageWait(kPageWait);
     helper->SetPageClock(OwnTime());
-    OnEachMoment([&answerer](bool is_idle) { answerer.Look(is_idle); });
+    OnEachMoment([&answerer](bool is_idle) { return answerer.Look(is_idle); });
     AddHelper(static_cast<IObjectWithSite*>(helper.Get()));
     hook_ = MakeComObject<CEventHook>(Browser(), [this](DISPID event, const DISPPARAMS&) {
       ++events_heard_;
