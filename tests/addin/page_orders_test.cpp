@@ -52,6 +52,8 @@ constexpr std::chrono::milliseconds kPoll{5};
 // Waits of the filter's that a window with nothing on its way lies still before the filter takes
 // the empty page that it asked for to be lost, and the empty page's load after that.
 constexpr int kQuietWaits = 6;
+// Looks with nothing else due after which a dialog that is still open has been forgotten.
+constexpr int kMostIdleLooks = 100;
 
 constexpr char kBlockedCaption[] = "This URL Is Blocked!";
 const std::string kBannedSite = "http://banned.example/";
@@ -222,17 +224,29 @@ class CDialogAnswerer {
   // The one that opened last, if it is still open.
   HWND OpenDialog() const { return open_.empty() ? nullptr : open_.back(); }
 
-  // At each moment of the window.
-  void Look(bool is_idle) {
+  // At each moment of the window. True when a dialog is open with nothing else due, so that it is
+  // looked at again; one that stays open for kMostIdleLooks such looks fails the check, and is
+  // closed, so that the window goes on instead of waiting for good.
+  bool Look(bool is_idle) {
     const HWND dialog = OpenDialog();
-    if (!dialog || dialog == answered_ || !IsWindowEnabled(dialog)) return;
+    if (!dialog) {
+      idle_looks_ = 0;
+      return false;
+    }
+    if (is_idle && ++idle_looks_ > kMostIdleLooks) {
+      FAIL_CHECK("an override dialog stayed open with nothing else due");
+      idle_looks_ = 0;
+      for (const HWND open : std::vector<HWND>(open_)) EndDialog(open, IDCANCEL);
+      return true;
+    }
+    if (dialog == answered_ || !IsWindowEnabled(dialog)) return is_idle;
     if (dialog != seen_) {
       seen_ = dialog;
       moments_seen_ = 0;
       ++count_;
       if (behind_) std::exchange(behind_, nullptr)();
     }
-    if (!is_idle && moments_seen_++ < delay_) return;
+    if (!is_idle && moments_seen_++ < delay_) return false;
     answered_ = dialog;
     ++answers_;
     if (unblocks_) {
@@ -242,6 +256,7 @@ class CDialogAnswerer {
     } else {
       PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     }
+    return is_idle;
   }
 
  private:
@@ -274,6 +289,7 @@ class CDialogAnswerer {
   HWND seen_ = nullptr;
   HWND answered_ = nullptr;
   int moments_seen_ = 0;
+  int idle_looks_ = 0;  // In a row, with a dialog open.
   bool unblocks_ = false;
   bool has_unblocked_ = false;
   bool have_overlapped_ = false;
@@ -293,7 +309,7 @@ class CQuickWindow : public CBrowserWindow {
     helper_ = helper.Get();
     helper->SetPageWait(kPageWait);
     helper->SetPageClock(OwnTime());
-    OnEachMoment([&answerer](bool is_idle) { answerer.Look(is_idle); });
+    OnEachMoment([&answerer](bool is_idle) { return answerer.Look(is_idle); });
     AddHelper(static_cast<IObjectWithSite*>(helper.Get()));
     hook_ = MakeComObject<CEventHook>(Browser(), [this](DISPID event, const DISPPARAMS&) {
       ++events_heard_;
@@ -584,6 +600,7 @@ struct CPageOrders : CFilterData {
       CHECK(Outcome(window) == "allowed");
     }
     bool is_unblocked = answerer.HasUnblocked();
+    shows_unblocked_ = is_unblocked;
     LiveAfter(draw, window, due_at, is_unblocked);
     window.Close();
     CHECK(window.NavigationsAfterClose() == 0);
@@ -602,6 +619,12 @@ struct CPageOrders : CFilterData {
     CWeb drawn_web;
     PublishDrawn(draw.top, drawn_web);
     drawn_web.Add(kBannedSite + "linked", "<p>" + kGardenWords + "</p>");
+    // The pages that a link may make are judged now, each in a window of its own: judged inside an
+    // event of the drawn window, one would run that window's moments out of turn, and its helper
+    // would read the settings with the override off for the whole process.
+    if (!draw.top.frames.empty()) {
+      for (const bool links_away : {false, true}) Judge(WithLink(draw, links_away));
+    }
     const int events = LoadWithPlaces(draw, drawn_web, {});
     CMersenneTwister random(draw.seed * 7919 + 2);
     const auto drawn_place = [&](int after_event) {
@@ -714,16 +737,23 @@ struct CPageOrders : CFilterData {
   // have been blocked before.
   Due FollowLink(CQuickWindow& window, CWeb& drawn_web, const CDraw& draw, bool links_away,
                  const CJudged& judged) {
-    CPart linked;
-    linked.url = links_away ? kBannedSite + "linked" : draw.top.frames.front().url;
-    linked.content = links_away ? Content::kBanned : Content::kCasino;
+    const CPart top = WithLink(draw, links_away);
+    const CPart& linked = top.frames.front();
     if (!links_away) drawn_web.Add(linked.url, "<p>" + kCasinoWords + "</p>");
-    CPart top = draw.top;
-    top.frames.front() = linked;
     const CJudged with_link = Judge(top);
     window.NavigateFrame(0, linked.url);
     if (with_link.deserves_block) return Due::kBlocked;
     return judged.deserves_block ? Due::kEither : with_link.DueOfPage();
+  }
+
+  // The drawn page once its first frame has followed a link.
+  static CPart WithLink(const CDraw& draw, bool links_away) {
+    CPart linked;
+    linked.url = links_away ? kBannedSite + "linked" : draw.top.frames.front().url;
+    linked.content = links_away ? Content::kBanned : Content::kCasino;
+    CPart top = draw.top;
+    top.frames.front() = linked;
+    return top;
   }
 
   // One to six actions, each drawn with its moment from the draw's seed.
@@ -825,7 +855,7 @@ struct CPageOrders : CFilterData {
            CMersenneTwister& random) {
     const std::string before = Outcome(window);
     const std::string shown_before = window.Top().url;
-    const bool was_unblocked = is_unblocked;
+    const bool was_unblocked = is_unblocked || shows_unblocked_;
     std::string destination;
     CAPTURE(destination);
     const size_t index = window.HistoryIndex();
@@ -920,11 +950,12 @@ struct CPageOrders : CFilterData {
     // Stopped before it was blocked, a page may show anything that it had; once blocked, it stays.
     if (stopped_blocking_ && !*stopped_blocking_) due = Due::kEither;
     if (stopped_blocking_ && !has_unblocked && !has_reloaded_) CheckReadNoMore(window);
-    // A load that the user stopped before its document came leaves the page before it showing, and
-    // unblocked if it was.
-    if (stopped_blocking_ && window.Top().url == shown_before) is_unblocked = was_unblocked;
+    // A load that the user stopped before its document came leaves the page before it showing, as
+    // it was, unblocked too; but it was a load of the top level, which ends the unblock: a reload
+    // of that page is judged anew.
+    shows_unblocked_ = is_unblocked || (was_unblocked && window.Top().url == shown_before);
     // The blacklisted document is blocked wherever it shows, before its empty page comes too.
-    if (!has_unblocked && !is_unblocked) CHECK(window.Top().url != leaflet_url_);
+    if (!has_unblocked && !shows_unblocked_) CHECK(window.Top().url != leaflet_url_);
     // Back and Forward reach their entries, and a new page takes one, whatever the block does.
     if (IsTopLevelLoad(action) && !stopped_blocking_ && !has_reloaded_) {
       CHECK(window.HistoryIndex() == due_index);
@@ -954,6 +985,8 @@ struct CPageOrders : CFilterData {
   // Whether the window showed the load blocked, or on its way to, when the user stopped it.
   std::optional<bool> stopped_blocking_;
   int links_ = 0;  // Followed in frames so far.
+  // The page shown was let through by Unblock, whose pass may have ended since.
+  bool shows_unblocked_ = false;
 };
 
 }  // namespace

@@ -312,7 +312,7 @@ void CBrowserWindow::RunNextMoment() {
   const bool is_over =
       !next || *next > run_limit_.until || (run_limit_.ends_with_steps && steps_.empty());
   if (is_over) {
-    if (on_moment_) on_moment_(true);
+    if (on_moment_ && on_moment_(true)) PostMoment();
     return;
   }
   clock_->AdvanceTo(*next);

@@ -143,8 +143,10 @@ class CBrowserWindow : private CWindow {
 
   // Called at each moment of the window's own time, with false before what is due then happens,
   // and with true when nothing more is due within the time that the window runs for: a modal
-  // dialog that is open then must be answered, since nothing else would come.
-  void OnEachMoment(std::function<void(bool is_idle)> look) { on_moment_ = std::move(look); }
+  // dialog that is open then must be answered, since nothing else would come. When it returns true
+  // then, it is called so again at once, so that a dialog whose answer is on its way is looked at
+  // once more.
+  void OnEachMoment(std::function<bool(bool is_idle)> look) { on_moment_ = std::move(look); }
 
   // Each ticker of the window's clock that runs ticks next, out of turn, as if its interval had
   // passed now, before any step that is due.
@@ -261,5 +263,5 @@ class CBrowserWindow : private CWindow {
   std::chrono::milliseconds next_step_at_{0};  // When the first of steps_ is due.
   bool is_moment_posted_ = false;
   CRunLimit run_limit_;
-  std::function<void(bool is_idle)> on_moment_;
+  std::function<bool(bool is_idle)> on_moment_;
 };
