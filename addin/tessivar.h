@@ -182,9 +182,9 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   };
 
   // A page's painting is held at most once, from its first download to its first check, or to the
-  // end of its wait: not yet, now, or no more. Once the page is checked, each download holds it
-  // again until it ends, or its wait passes; a reload that it brings keeps it until the reload's
-  // check.
+  // end of its wait: not yet, now, or no more. Once the page is checked, or its wait has passed,
+  // each download holds it again until it ends, or its wait passes; a reload that it brings keeps
+  // it until the reload's check.
   enum class PaintingHold { kNone, kHeld, kOver };
   enum class HeldPainting { kReleased, kKept };  // What a page that begins does with a hold.
 
@@ -258,6 +258,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   unsigned page_serial_ = 0;  // Tells a check that another page began while it ran.
   PaintingHold painting_ = PaintingHold::kNone;
   ComPtr<IUnknown> held_document_;     // What painting is held on.
+  bool held_for_download_ = false;     // Held again, by a download that may be a reload.
   bool navigation_error_ = false;      // The top level's last load failed.
   ComPtr<IUnknown> checked_document_;  // What the last check read, or the block page went into.
   // What the window showed when the top level began to load this page, until the page is over: the

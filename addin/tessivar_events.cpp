@@ -175,18 +175,19 @@ bool Tessivar::IsOwnFrameLoad(IWebBrowser2& frame) {
   return is_under_way && !has_loaded;
 }
 
-// A download of a page that has been checked, watched or over, is its own, a script's or an
-// advertisement's, or a reload: only the document that the browser then shows tells which. Until
-// then it holds painting, since a reload must not show before its check, and moves no wait; the
-// timer watches for the new document, and lets painting go when the download never ends. Writing
-// the block page is no download.
+// A download of a page that has been checked, watched or over, or whose wait has passed before it
+// could be, is its own, a script's or an advertisement's, or a reload: only the document that the
+// browser then shows tells which. Until then it holds painting, since a reload must not show before
+// its check, and moves no wait; the timer watches for the new document, and lets painting go when
+// the download never ends. Writing the block page is no download.
 void Tessivar::OnDownloadBegin() {
   if (is_blocking_) return;
   ++open_downloads_;
   switch (phase_) {
     case PagePhase::kLoading:
-      if (!g_ShowInterval) HoldPainting();
-      return;
+      if (g_ShowInterval) return;
+      if (painting_ == PaintingHold::kOver) return HoldAgain();
+      return HoldPainting();
     case PagePhase::kWatching:
       if (!g_ShowInterval) HoldAgain();
       return;
@@ -238,7 +239,13 @@ void Tessivar::OnDocumentComplete(bool is_top_document) {
 void Tessivar::OnLoadProgress() {
   switch (phase_) {
     case PagePhase::kLoading:
-      if (HasLoaded()) Check();
+      if (HasLoaded()) return Check();
+      // A reload that a download after the wait brought begins the page again, held; a download
+      // of the page's own lets painting go.
+      if (painting_ == PaintingHold::kHeld && held_for_download_) {
+        if (BrowserPage().ShownDocument().Get() == held_document_.Get()) return RestorePainting();
+        BeginPage(HeldPainting::kKept);
+      }
       return;
     case PagePhase::kWatching:
       if (WasReloaded()) {
@@ -378,6 +385,7 @@ void Tessivar::BeginPage(HeldPainting held) {
   blocked_url_.clear();
   if (held == HeldPainting::kReleased && painting_ == PaintingHold::kHeld) RestorePainting();
   if (painting_ != PaintingHold::kHeld) painting_ = PaintingHold::kNone;
+  held_for_download_ = false;
   StartPageTimer();
 }
 
@@ -394,12 +402,14 @@ void Tessivar::HoldAgain() {
   if (painting_ == PaintingHold::kHeld) return;
   painting_ = PaintingHold::kNone;
   HoldPainting();
+  held_for_download_ = painting_ == PaintingHold::kHeld;
 }
 
 // Through the document that it was held on, which may have given way to one that is not HTML
 // meanwhile; else through the one shown.
 void Tessivar::RestorePainting() {
   painting_ = PaintingHold::kOver;
+  held_for_download_ = false;
   const ComPtr<IUnknown> held = std::exchange(held_document_, nullptr);
   if (!held || FAILED(CBrowserPage::FreezeScreenOf(held.Get(), Painting::kRestore))) {
     BrowserPage().FreezeScreen(Painting::kRestore);
