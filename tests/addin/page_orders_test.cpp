@@ -309,17 +309,15 @@ class CQuickWindow : public CBrowserWindow {
     helper_ = helper.Get();
     helper->SetPageWait(kPageWait);
     helper->SetPageClock(OwnTime());
-    OnEachMoment([&answerer](bool is_idle) { return answerer.Look(is_idle); });
+    OnEachMoment([this, &answerer](bool is_idle) {
+      RunDueActs();
+      return answerer.Look(is_idle);
+    });
     AddHelper(static_cast<IObjectWithSite*>(helper.Get()));
     hook_ = MakeComObject<CEventHook>(Browser(), [this](DISPID event, const DISPPARAMS&) {
       ++events_heard_;
       WatchHold(event);
-      if (at_event_ && --events_left_ == 0) std::exchange(at_event_, nullptr)();
-      while (!places_.empty() && places_.front().first <= events_heard_) {
-        const std::function<void()> act = std::move(places_.front().second);
-        places_.pop_front();
-        act();
-      }
+      if (!IsInCall()) RunDueActs();
     });
   }
   // The hook may hear the window quit.
@@ -327,21 +325,22 @@ class CQuickWindow : public CBrowserWindow {
   CQuickWindow(const CQuickWindow&) = delete;
   CQuickWindow& operator=(const CQuickWindow&) = delete;
 
+  using CAct = std::pair<int, std::function<void()>>;  // By the event that it follows.
+
   // Calls `act` once, at the n-th event of the window from now, right after the add-ins have heard
-  // it; or not at all, once `Disarm` has been called.
+  // it; or not at all, once `Disarm` has been called. After an event that the browser fires inside
+  // a call, at the first moment after the call: the user's input waits for it.
   void AtEvent(int n, std::function<void()> act) {
-    events_left_ = n;
-    at_event_ = std::move(act);
+    at_event_ = {events_heard_ + n, std::move(act)};
   }
   void Disarm() {
-    at_event_ = nullptr;
+    at_event_.reset();
     places_.clear();
   }
 
-  // Calls each act once, right after the add-ins have heard the window's n-th event from now, in
-  // the order of n; acts of one event in the order given.
-  void AtEvents(std::vector<std::pair<int, std::function<void()>>> acts) {
-    std::ranges::stable_sort(acts, {}, &std::pair<int, std::function<void()>>::first);
+  // Calls each act once, as AtEvent does, in the order of n; acts of one event in the order given.
+  void AtEvents(std::vector<CAct> acts) {
+    std::ranges::stable_sort(acts, {}, &CAct::first);
     for (auto& [n, act] : acts) places_.emplace_back(events_heard_ + n, std::move(act));
   }
   int EventsHeard() const { return events_heard_; }
@@ -420,6 +419,15 @@ class CQuickWindow : public CBrowserWindow {
     }
   }
 
+  void RunDueActs() {
+    if (at_event_ && at_event_->first <= events_heard_) std::exchange(at_event_, {})->second();
+    while (!places_.empty() && places_.front().first <= events_heard_) {
+      const std::function<void()> act = std::move(places_.front().second);
+      places_.pop_front();
+      act();
+    }
+  }
+
   // A check reads the page's text, or blocks a document that is not HTML by loading the empty page.
   bool IsChecked() const {
     return TextReads() != reads_before_ || Navigations().size() != navigations_before_;
@@ -427,7 +435,8 @@ class CQuickWindow : public CBrowserWindow {
 
   Tessivar* helper_ = nullptr;  // The window keeps it alive.
   int events_heard_ = 0;
-  std::deque<std::pair<int, std::function<void()>>> places_;  // By the event that they follow.
+  std::deque<CAct> places_;
+  std::optional<CAct> at_event_;
   HoldWatch hold_watch_ = HoldWatch::kOff;
   std::chrono::milliseconds watch_began_{0};
   int reads_before_ = 0;
@@ -436,8 +445,6 @@ class CQuickWindow : public CBrowserWindow {
   std::chrono::milliseconds wait_ = kPageWait;
   ComPtr<CEventHook> hook_;
   size_t looked_at_ = 0;  // The first painting interval that HasKeptPainting has not seen.
-  int events_left_ = 0;
-  std::function<void()> at_event_;
 };
 
 // What a window may do after its first load, each at a drawn moment.
@@ -701,7 +708,7 @@ struct CPageOrders : CFilterData {
             if (window.Top().url != draw.top.url) due = Due::kEither;
             has_reloaded = true;
             ++loads;
-            WatchLoad(window);
+            WatchReload(window);
             window.Browser()->Refresh();
             return;
         }
@@ -821,7 +828,7 @@ struct CPageOrders : CFilterData {
           if (answerer.Answers() != answers) return;
           if (interruption.what == Interruption::kRefresh) {
             has_reloaded_ = true;
-            WatchLoad(window);
+            WatchReload(window);
             window.Browser()->Refresh();
             return;
           }
@@ -839,6 +846,12 @@ struct CPageOrders : CFilterData {
   void WatchLoad(CQuickWindow& window) {
     if (shows_while_checked_ || answerer.OpenDialog() || !window.Top().source.is_html) return;
     window.WatchNextLoad();
+  }
+
+  // F5 reloads what the window shows; the empty page that comes to carry a block page shows
+  // nothing of any page, reloaded or not.
+  void WatchReload(CQuickWindow& window) {
+    if (window.Top().url != kBlankUrl) WatchLoad(window);
   }
 
   // A page that the user stopped is checked once more, and then no more.
@@ -881,7 +894,7 @@ struct CPageOrders : CFilterData {
         break;
       }
       case Action::kRefresh:
-        WatchLoad(window);
+        WatchReload(window);
         window.Browser()->Refresh();
         due = is_unblocked ? Due::kAllowed : due_at(window.Top().url);
         break;

@@ -413,7 +413,9 @@ void CBrowserWindow::StopLoading() {
 void CBrowserWindow::HaltLoading() {
   const int open_downloads = open_downloads_;
   StopLoading();
+  ++halts_under_way_;
   for (int i = 0; i < open_downloads; ++i) Fire(DISPID_DOWNLOADCOMPLETE);
+  --halts_under_way_;
 }
 
 // The window shows the page before until the new document arrives, with the ready state

@@ -152,6 +152,11 @@ class CBrowserWindow : private CWindow {
   // passed now, before any step that is due.
   void TickNow();
 
+  // Whether the event that comes now is fired inside a call of the browser's own, as the
+  // DownloadCompletes of Stop and of a reload are: nothing that a message brings, the user's input
+  // or a timer's tick, can come before that call returns.
+  bool IsInCall() const { return halts_under_way_ > 0; }
+
   // Sends one event out of turn. It names the window's browser, or the given one. A DownloadBegin
   // begins a download, which its DownloadComplete or the browser's Stop ends.
   void Fire(DISPID event) { Fire(event, Browser()); }
@@ -258,6 +263,7 @@ class CBrowserWindow : private CWindow {
   std::chrono::milliseconds longest_wait_{0};
   int open_downloads_ = 0;    // Those that have begun and not completed.
   int halted_downloads_ = 0;  // Of the page before, which the next top-level load completes.
+  int halts_under_way_ = 0;   // Calls of Stop, or of a reload, that are firing their events.
   // A time of the window's own, and what it runs; none for real time.
   std::shared_ptr<CVirtualClock> clock_;
   std::chrono::milliseconds next_step_at_{0};  // When the first of steps_ is due.
