@@ -218,6 +218,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void BeginPage(HeldPainting held = HeldPainting::kReleased);
   void HoldPainting();
   void HoldAgain();
+  void HoldForLink();
   void RestorePainting();
   void Check(PagePhase unfinished = PagePhase::kWatching);
   void EndPage(PagePhase phase);

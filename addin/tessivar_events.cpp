@@ -150,6 +150,7 @@ void Tessivar::OnFrameNavigation(IDispatch* frame) {
   if (ComPtr<IUnknown> left = CBrowserPage(browser).ShownDocument()) {
     link_left_documents_.push_back(std::move(left));
   }
+  if (!g_ShowInterval) HoldForLink();
 }
 
 // A page brings its frames while it is under way, and each of them loads for the first time before
@@ -389,12 +390,15 @@ void Tessivar::BeginPage(HeldPainting held) {
   StartPageTimer();
 }
 
-// Not while the dialog is open: the user must see what it is about.
+// Not while the dialog is open: the user must see what it is about. A document that is not HTML,
+// which the window may show until the page's own arrives, has no screen to hold: the next download
+// holds the page's.
 void Tessivar::HoldPainting() {
   if (painting_ != PaintingHold::kNone || is_offering_override_) return;
+  ComPtr<IUnknown> shown = BrowserPage().ShownDocument();
+  if (FAILED(CBrowserPage::FreezeScreenOf(shown.Get(), Painting::kHold))) return;
   painting_ = PaintingHold::kHeld;
-  held_document_ = BrowserPage().ShownDocument();
-  CBrowserPage::FreezeScreenOf(held_document_.Get(), Painting::kHold);
+  held_document_ = std::move(shown);
 }
 
 // For a download after the page is over, which may be a reload.
@@ -403,6 +407,13 @@ void Tessivar::HoldAgain() {
   painting_ = PaintingHold::kNone;
   HoldPainting();
   held_for_download_ = painting_ == PaintingHold::kHeld;
+}
+
+// A link is a load that someone asked for: its document is held until a check has read it, or
+// until the wait passes, also when a download holds painting already.
+void Tessivar::HoldForLink() {
+  HoldAgain();
+  held_for_download_ = false;
 }
 
 // Through the document that it was held on, which may have given way to one that is not HTML
@@ -420,7 +431,8 @@ void Tessivar::RestorePainting() {
 // moved on; and when they begin another page, its phase, painting and timer are no longer ours to
 // touch. A page that passes and has not completed moves to the phase given: watched, or stopped.
 // A check that fails passes the page, as one that read nothing would. Painting comes back at the
-// first check that reads what the page's links have brought.
+// first check that reads what the page's links have brought, and a later download's hold at any
+// check.
 void Tessivar::Check(PagePhase unfinished) {
   const unsigned page = page_serial_;
   const bool is_first = phase_ == PagePhase::kLoading;
@@ -428,8 +440,8 @@ void Tessivar::Check(PagePhase unfinished) {
   PageCheck check = PageCheck::kPassed;
   IgnoreExceptions([&] { check = CheckPage(); });
   if (page != page_serial_) return;
-  const bool has_links_under_way = !link_left_documents_.empty();
-  if (!has_links_under_way && (is_first || painting_ == PaintingHold::kHeld)) RestorePainting();
+  const bool waits_for_links = !link_left_documents_.empty() && !held_for_download_;
+  if (!waits_for_links && (is_first || painting_ == PaintingHold::kHeld)) RestorePainting();
   if (check == PageCheck::kBlocked) return;  // The block has moved it.
   if (IsComplete()) return EndPage(PagePhase::kAllowed);
   if (unfinished != PagePhase::kWatching) return EndPage(unfinished);
