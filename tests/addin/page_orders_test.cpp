@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -347,7 +348,8 @@ class CQuickWindow : public CBrowserWindow {
 
   // With Show Interval off, a load that someone asked for is painted only once it has been checked,
   // or once its wait has passed: painting is held from its first DownloadBegin on, at every event
-  // until a body has been read. For the load asked for next; not while a dialog is open, which the
+  // until a body has been read, once the load's own document has come; before that, the window
+  // shows what it showed. For the load asked for next; not while a dialog is open, which the
   // user must see. A tick out of turn is the wait passing, and the user's Stop ends the watch.
   void WatchNextLoad() {
     if (!IsPaintingHeld()) hold_watch_ = HoldWatch::kArmed;
@@ -401,6 +403,7 @@ class CQuickWindow : public CBrowserWindow {
     if (hold_watch_ == HoldWatch::kArmed) {
       hold_watch_ = HoldWatch::kBegun;
       watch_began_ = Now();
+      watched_from_ = TopDocument();
       reads_before_ = TextReads();
       navigations_before_ = Navigations().size();
     }
@@ -414,7 +417,7 @@ class CQuickWindow : public CBrowserWindow {
     }
     if (IsChecked() || Now() - watch_began_ >= wait_) {
       hold_watch_ = HoldWatch::kOff;
-    } else if (!IsPaintingHeld()) {
+    } else if (!IsPaintingHeld() && TopDocument() != watched_from_) {
       ++unchecked_paints_;
     }
   }
@@ -439,6 +442,7 @@ class CQuickWindow : public CBrowserWindow {
   std::optional<CAct> at_event_;
   HoldWatch hold_watch_ = HoldWatch::kOff;
   std::chrono::milliseconds watch_began_{0};
+  std::shared_ptr<const CFrame> watched_from_;  // The top document that the window showed then.
   int reads_before_ = 0;
   size_t navigations_before_ = 0;
   int unchecked_paints_ = 0;

@@ -414,7 +414,8 @@ void CBrowserWindow::HaltLoading() {
   const int open_downloads = open_downloads_;
   StopLoading();
   ++halts_under_way_;
-  for (int i = 0; i < open_downloads; ++i) Fire(DISPID_DOWNLOADCOMPLETE);
+  // An add-in may close the window as it hears one of them.
+  for (int i = 0; i < open_downloads && !is_closed_; ++i) Fire(DISPID_DOWNLOADCOMPLETE);
   --halts_under_way_;
 }
 
@@ -447,7 +448,9 @@ bool CBrowserWindow::TravelBy(int offset) {
   return true;
 }
 
+// A window that closed while the load was asked for loads nothing.
 void CBrowserWindow::Schedule(CLoadPlan plan) {
+  if (is_closed_) return;
   CLoadPlan::COrder order = loading_order_ ? std::move(plan).InDrawnOrder(*loading_order_)
                                            : std::move(plan).InPlannedOrder();
   const auto add = [this](std::vector<std::function<void()>>& from, Steps& to) {

@@ -165,6 +165,8 @@ class CBrowserWindow : private CWindow {
   // What has happened
 
   const CFrame& Top() const { return *state_->top; }
+  // The same, which lives on once the top shows another document.
+  std::shared_ptr<const CFrame> TopDocument() const { return state_->top; }
   std::string BodyText() const;
 
   // The HTML that replaced the body of the current page, or that was written into it anew.
