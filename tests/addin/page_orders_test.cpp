@@ -311,6 +311,7 @@ class CQuickWindow : public CBrowserWindow {
     helper->SetPageWait(kPageWait);
     helper->SetPageClock(OwnTime());
     OnEachMoment([this, &answerer](bool is_idle) {
+      WatchHold(std::nullopt);
       RunDueActs();
       return answerer.Look(is_idle);
     });
@@ -347,9 +348,9 @@ class CQuickWindow : public CBrowserWindow {
   int EventsHeard() const { return events_heard_; }
 
   // With Show Interval off, a load that someone asked for is painted only once it has been checked,
-  // or once its wait has passed: painting is held from its first DownloadBegin on, at every event
-  // until a body has been read, once the load's own document has come; before that, the window
-  // shows what it showed. For the load asked for next; not while a dialog is open, which the
+  // or once its wait is over: painting is held from its first DownloadBegin on, at every event
+  // and moment until a body has been read, once the load's own document has come; before that, the
+  // window shows what it showed. For the load asked for next; not while a dialog is open, which the
   // user must see. A tick out of turn is the wait passing, and the user's Stop ends the watch.
   void WatchNextLoad() {
     if (!IsPaintingHeld()) hold_watch_ = HoldWatch::kArmed;
@@ -398,24 +399,26 @@ class CQuickWindow : public CBrowserWindow {
   enum class HoldWatch { kOff, kArmed, kBegun, kOn };
 
   // The wait runs from the load's first event: a navigation's BeforeNavigate2, a reload's
-  // DownloadBegin.
-  void WatchHold(DISPID event) {
-    if (hold_watch_ == HoldWatch::kArmed) {
+  // DownloadBegin. Painting is looked at after each event, and at each moment, since a document
+  // may arrive between events.
+  void WatchHold(std::optional<DISPID> event) {
+    if (hold_watch_ == HoldWatch::kArmed && event) {
       hold_watch_ = HoldWatch::kBegun;
       watch_began_ = Now();
       watched_from_ = TopDocument();
       reads_before_ = TextReads();
       navigations_before_ = Navigations().size();
+      ticks_before_ = Ticks();
     }
     if (hold_watch_ == HoldWatch::kBegun && event == DISPID_DOWNLOADBEGIN) {
       hold_watch_ = HoldWatch::kOn;
     }
     if (hold_watch_ == HoldWatch::kOff || hold_watch_ == HoldWatch::kArmed) return;
     if (hold_watch_ == HoldWatch::kBegun) {
-      if (IsChecked() || Now() - watch_began_ >= wait_) hold_watch_ = HoldWatch::kOff;
+      if (IsChecked() || IsWaitOver()) hold_watch_ = HoldWatch::kOff;
       return;
     }
-    if (IsChecked() || Now() - watch_began_ >= wait_) {
+    if (IsChecked() || IsWaitOver()) {
       hold_watch_ = HoldWatch::kOff;
     } else if (!IsPaintingHeld() && TopDocument() != watched_from_) {
       ++unchecked_paints_;
@@ -431,6 +434,10 @@ class CQuickWindow : public CBrowserWindow {
     }
   }
 
+  // The filter's timer has ticked since the load began: a page's first tick comes a wait after it
+  // began, but a reload's may come sooner, on the timer of the page that it reloads.
+  bool IsWaitOver() const { return Ticks() != ticks_before_ || Now() - watch_began_ >= wait_; }
+
   // A check reads the page's text, or blocks a document that is not HTML by loading the empty page.
   bool IsChecked() const {
     return TextReads() != reads_before_ || Navigations().size() != navigations_before_;
@@ -445,6 +452,7 @@ class CQuickWindow : public CBrowserWindow {
   std::shared_ptr<const CFrame> watched_from_;  // The top document that the window showed then.
   int reads_before_ = 0;
   size_t navigations_before_ = 0;
+  int ticks_before_ = 0;
   int unchecked_paints_ = 0;
   std::chrono::milliseconds wait_ = kPageWait;
   ComPtr<CEventHook> hook_;

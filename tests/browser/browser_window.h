@@ -135,6 +135,9 @@ class CBrowserWindow : private CWindow {
     return clock_ ? clock_->Now() : std::chrono::milliseconds(0);
   }
 
+  // How many ticks the tickers of the window's clock have given.
+  int Ticks() const { return clock_ ? clock_->Ticks() : 0; }
+
   // Lets that much of the window's own time pass, running what is due meanwhile.
   void RunFor(std::chrono::milliseconds time);
 

@@ -85,6 +85,7 @@ void CVirtualClock::Tick(uint64_t id) {
   CTimer& timer = timers_.at(id);
   timer.due = now_ + std::max(timer.interval, Time(1));
   timer.is_first = false;
+  ++ticks_;
   const std::function<void()> on_tick = timer.on_tick;
   if (on_tick) on_tick();
 }

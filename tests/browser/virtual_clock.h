@@ -24,6 +24,9 @@ class CVirtualClock final : public CTickerClock,
 
   Time Now() const { return now_; }
 
+  // How many ticks have come, of any ticker.
+  int Ticks() const { return ticks_; }
+
   // Never back.
   void AdvanceTo(Time time) { now_ = std::max(now_, time); }
 
@@ -54,5 +57,6 @@ class CVirtualClock final : public CTickerClock,
   Time now_{0};
   uint64_t last_id_ = 0;
   uint64_t last_start_ = 0;
+  int ticks_ = 0;
   std::map<uint64_t, CTimer> timers_;  // By id.
 };
