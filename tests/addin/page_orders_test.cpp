@@ -485,6 +485,8 @@ constexpr int kHappenings = 5;
 constexpr int kMostPairedEvents = 12;
 constexpr int kDrawnPairs = kMostPairedEvents * (kMostPairedEvents + 1) / 2;
 constexpr int kDefaultPlaceDraws = 3;
+// The events after a link at which a tick or a download pair is tried.
+constexpr int kLinkFollowers = 3;
 
 struct CPlace {
   int after_event = 0;
@@ -653,6 +655,20 @@ struct CPageOrders : CFilterData {
     for (int event = 1; event <= events; ++event) {
       for (int what = 0; what < kHappenings; ++what) {
         LoadWithPlaces(draw, drawn_web, {{event, static_cast<Happening>(what), event % 2 == 0}});
+      }
+    }
+    // A link followed in a frame, and soon after, before its document may have come, a tick or a
+    // download pair.
+    if (!draw.top.frames.empty()) {
+      for (int event = 1; event <= events; ++event) {
+        for (const bool links_away : {false, true}) {
+          for (int later = 1; later <= kLinkFollowers; ++later) {
+            for (const Happening what : {Happening::kTick, Happening::kDownloads}) {
+              LoadWithPlaces(draw, drawn_web,
+                             {{event, Happening::kFrameLink, links_away}, {event + later, what}});
+            }
+          }
+        }
       }
     }
     if (events <= kMostPairedEvents) {
