@@ -184,7 +184,8 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // A page's painting is held at most once, from its first download to its first check, or to the
   // end of its wait: not yet, now, or no more. Once the page is checked, or its wait has passed,
   // each download holds it again until it ends, or its wait passes; a reload that it brings keeps
-  // it until the reload's check.
+  // it until the reload's check, as a link followed in a frame does until a check reads the link's
+  // document.
   enum class PaintingHold { kNone, kHeld, kOver };
   enum class HeldPainting { kReleased, kKept };  // What a page that begins does with a hold.
 
