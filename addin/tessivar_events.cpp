@@ -241,11 +241,12 @@ void Tessivar::OnLoadProgress() {
   switch (phase_) {
     case PagePhase::kLoading:
       if (HasLoaded()) return Check();
-      // A reload that a download after the wait brought begins the page again, held; a download
-      // of the page's own lets painting go.
+      // A download after the wait held painting. The new top document that it brought, a reload's
+      // or the page's own at last, stays held until its check, or until the next tick; the same
+      // document is shown again at once.
       if (painting_ == PaintingHold::kHeld && held_for_download_) {
         if (BrowserPage().ShownDocument().Get() == held_document_.Get()) return RestorePainting();
-        BeginPage(HeldPainting::kKept);
+        held_for_download_ = false;
       }
       return;
     case PagePhase::kWatching:
