@@ -657,10 +657,10 @@ struct CPageOrders : CFilterData {
         LoadWithPlaces(draw, drawn_web, {{event, static_cast<Happening>(what), event % 2 == 0}});
       }
     }
-    // A link followed in a frame, and soon after, before its document may have come, a tick or a
-    // download pair.
+    // A link followed in a frame once the page is over, or nearly, and soon after, before its
+    // document may have come, a tick or a download pair.
     if (!draw.top.frames.empty()) {
-      for (int event = 1; event <= events; ++event) {
+      for (int event = std::max(1, events - kLinkFollowers); event <= events; ++event) {
         for (const bool links_away : {false, true}) {
           for (int later = 1; later <= kLinkFollowers; ++later) {
             for (const Happening what : {Happening::kTick, Happening::kDownloads}) {
@@ -882,6 +882,23 @@ struct CPageOrders : CFilterData {
     if (window.Top().url != kBlankUrl) WatchLoad(window);
   }
 
+  // Soon after a link followed in a frame, before its document may have come: nothing, a tick, or
+  // a download pair.
+  static void FollowSoon(CQuickWindow& window, CMersenneTwister& random) {
+    const int what = random.RandomInt(0, 2);
+    const int at_event = random.RandomInt(1, kLinkFollowers);
+    if (what == 0) return;
+    window.AtEvent(at_event, [&window, what] {
+      if (what == 1) {
+        window.EndWatch();
+        window.TickNow();
+        return;
+      }
+      window.Fire(DISPID_DOWNLOADBEGIN);
+      window.Fire(DISPID_DOWNLOADCOMPLETE);
+    });
+  }
+
   // A page that the user stopped is checked once more, and then no more.
   static void CheckReadNoMore(CQuickWindow& window) {
     window.Pass(2 * window.PageWait());
@@ -950,6 +967,7 @@ struct CPageOrders : CFilterData {
         if (random.RandomInt(0, 1) == 0) {
           destination = kBannedSite + FormatText("moved%d", links_++);
           window.NavigateFrame(0, destination);
+          FollowSoon(window, random);
           due = Due::kBlocked;
           break;
         }
