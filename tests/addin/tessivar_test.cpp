@@ -1064,7 +1064,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
 
 TEST_CASE_FIXTURE(CInstalledFilter,
                   "Without the interval, a reload shows nothing before its check, also while the "
-                  "page is watched, and a download that never ends holds painting for the wait") {
+                  "page is watched or after its wait passed unread, and a download that never ends "
+                  "holds painting for the wait") {
   SetSwitch(kShowIntervalSwitch, false);
   SetList("BlackList", {kBannedUrl});
   web.Add(kBannedUrl, kGardenWords);
@@ -1072,8 +1073,11 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   const std::string kWatchedHtml = kGardenWords + Frame(kStalledUrl);
   const struct {
     std::string url, reloaded_html, outcome;
-    std::string watched_html = {};  // What it shows at first, whose frame never completes.
+    // What it shows at first, when not what the web has: a page whose frame never completes, or
+    // one that stays loading, so that its wait passes before anything of it can be read.
+    std::string first_html = {};
     Progress reload_progress = Progress::kStallsInteractive;
+    Progress first_progress = Progress::kCompletes;
   } cases[] = {
       {kGardenUrl, kGardenWords, "allowed"},
       {kCasinoUrl, kCasinoWords, "Gambling 93%"},
@@ -1083,11 +1087,20 @@ TEST_CASE_FIXTURE(CInstalledFilter,
       {kPageUrl, kWatchedHtml, "allowed", kWatchedHtml},
       {kPageUrl, kCasinoWords + Frame(kStalledUrl), "Gambling 93%", kWatchedHtml},
       {kPageUrl, kCasinoWords, "Gambling 93%", kWatchedHtml, Progress::kCompletes},
+      // Reloaded once its server, which stalled the first time, sends it whole.
+      {kPageUrl, kGardenWords, "allowed", kGardenWords, Progress::kStallsInteractive,
+       Progress::kStallsLoading},
+      {kPageUrl, kCasinoWords, "Gambling 93%", kGardenWords, Progress::kStallsInteractive,
+       Progress::kStallsLoading},
+      {kBannedUrl, kGardenWords, "Blacklist 100%", kGardenWords, Progress::kCompletes,
+       Progress::kStallsLoading},
   };
-  for (const auto& [url, reloaded_html, outcome, watched_html, reload_progress] : cases) {
+  for (const auto& [url, reloaded_html, outcome, first_html, reload_progress, first_progress] :
+       cases) {
     CAPTURE(url);
     CAPTURE(reloaded_html);
-    if (!watched_html.empty()) web.Add(url, watched_html);
+    CAPTURE(first_progress == Progress::kCompletes);
+    if (!first_html.empty()) web.Add(url, first_html, first_progress);
     CFilteredWindow window(web);
     window.Visit(url);
     // Sent slowly, a page that is over is checked only once its wait has passed.
@@ -1101,24 +1114,30 @@ TEST_CASE_FIXTURE(CInstalledFilter,
     CHECK(intervals.front() == kHeld);
     CHECK(std::ranges::count(intervals, kHeld) == 1);
     CHECK(!window.IsPaintingHeld());
-    if (watched_html.empty()) CHECK(window.LongestHold(painted) > 2500ms);
+    if (first_html.empty()) CHECK(window.LongestHold(painted) > 2500ms);
     CHECK(Outcome(window) == outcome);
     web.Add(url, reloaded_html);
   }
 
-  // A watched page's own download lets painting go as it ends, or at the wait.
-  web.Add(kPageUrl, kWatchedHtml);
-  CFilteredWindow watched(web);
-  watched.Visit(kPageUrl);
-  const size_t watched_painted = watched.PaintingIntervals().size();
-  watched.Fire(DISPID_DOWNLOADBEGIN);
-  CHECK(watched.IsPaintingHeld());
-  watched.Fire(DISPID_DOWNLOADCOMPLETE);
-  CHECK(IntervalsFrom(watched, watched_painted) == std::vector<LONG>{kHeld, 0});
-  watched.Fire(DISPID_DOWNLOADBEGIN);
-  CHECK(watched.IsPaintingHeld());
-  CHECK(watched.DispatchUntil([&] { return !watched.IsPaintingHeld(); }, 4s));
-  CHECK(Outcome(watched) == "allowed");
+  // A page's own download lets painting go as it ends, or at the wait: while the page is watched,
+  // and once its wait has passed unread.
+  const std::pair<std::string, Progress> unfinished_pages[] = {
+      {kWatchedHtml, Progress::kCompletes}, {kGardenWords, Progress::kStallsLoading}};
+  for (const auto& [html, progress] : unfinished_pages) {
+    CAPTURE(html);
+    web.Add(kPageUrl, html, progress);
+    CFilteredWindow window(web);
+    window.Visit(kPageUrl);
+    const size_t painted = window.PaintingIntervals().size();
+    window.Fire(DISPID_DOWNLOADBEGIN);
+    CHECK(window.IsPaintingHeld());
+    window.Fire(DISPID_DOWNLOADCOMPLETE);
+    CHECK(IntervalsFrom(window, painted) == std::vector<LONG>{kHeld, 0});
+    window.Fire(DISPID_DOWNLOADBEGIN);
+    CHECK(window.IsPaintingHeld());
+    CHECK(window.DispatchUntil([&] { return !window.IsPaintingHeld(); }, 4s));
+    CHECK(Outcome(window) == "allowed");
+  }
 
   web.Add(kPageUrl, kGardenWords);
   CFilteredWindow window(web);
