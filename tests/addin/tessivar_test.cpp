@@ -1152,6 +1152,50 @@ TEST_CASE_FIXTURE(CInstalledFilter,
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Without the interval, a page that follows a document that is not HTML is held "
+                  "from its own first download until its check") {
+  SetSwitch(kShowIntervalSwitch, false);
+  const std::string kLeafletUrl = kGardenUrl + "leaflet.pdf";
+  web.AddDocument(kLeafletUrl);
+  web.Add(kStalledUrl, kGardenWords, Progress::kStallsLoading);
+  // The window shows the leaflet until the page arrives; the page's frame never loads, so that it
+  // is checked at its wait.
+  const struct {
+    std::string html, outcome;
+    bool goes_back = false;
+  } cases[] = {
+      {kCasinoWords + Frame(kStalledUrl), "Gambling 93%"},
+      {kGardenWords + Frame(kStalledUrl), "allowed"},
+      {kCasinoWords + Frame(kStalledUrl), "Gambling 93%", true},
+  };
+  for (const auto& [html, outcome, goes_back] : cases) {
+    CAPTURE(html);
+    CAPTURE(goes_back);
+    web.Add(kPageUrl, kGardenWords);
+    CFilteredWindow window(web);
+    if (goes_back) window.Visit(kPageUrl);
+    window.Visit(kLeafletUrl);
+    REQUIRE(window.Top().url == kLeafletUrl);
+    web.Add(kPageUrl, html);
+    const size_t painted = window.PaintingIntervals().size();
+    if (goes_back) {
+      REQUIRE(window.Browser()->GoBack() == S_OK);
+    } else {
+      window.Navigate(kPageUrl);
+    }
+    REQUIRE(
+        window.DispatchUntil([&] { return window.PaintingIntervals().size() >= painted + 2; }, 5s));
+    const std::vector<LONG> intervals = IntervalsFrom(window, painted);
+    CHECK(intervals.front() == kHeld);
+    CHECK(std::ranges::count(intervals, kHeld) == 1);
+    CHECK(!window.IsPaintingHeld());
+    CHECK(window.LongestHold(painted) > 2500ms);
+    CHECK(window.Top().url == kPageUrl);
+    CHECK(Outcome(window) == outcome);
+  }
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
                   "Each empty page that a blocked document asks for is one load, however the Stop "
                   "before it ends") {
   SetList("BlackList", {kBannedUrl});
