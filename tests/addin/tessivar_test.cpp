@@ -1033,7 +1033,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   web.Add(kBannedUrl + "slow", kGardenWords, Progress::kAnswersLate);
   web.Add(kCasinoUrl + "slow", kCasinoWords, Progress::kAnswersLate);
   // A script's download pair comes at once, while the frame still shows the document that it
-  // leaves; a slow server lets the wait pass too.
+  // leaves; a slow server lets the wait pass too, and then each pair that follows holds painting
+  // only until it ends, while the link's own hold lasted for the wait.
   const struct {
     std::string url, outcome;
   } cases[] = {
@@ -1053,9 +1054,19 @@ TEST_CASE_FIXTURE(CInstalledFilter,
           window.Fire(DISPID_DOWNLOADBEGIN);
           window.Fire(DISPID_DOWNLOADCOMPLETE);
         });
+    const size_t linked = window.PaintingIntervals().size();
     window.NavigateFrame(0, url);
     window.DispatchUntil([] { return false; }, url.ends_with("slow") ? 3500ms : 0ms);
     CHECK(Outcome(window) == "allowed");
+    if (url.ends_with("slow")) {
+      CHECK(window.LongestHold(linked) > 2500ms);
+      const size_t painted = window.PaintingIntervals().size();
+      window.DownloadLater(2, 300ms);
+      window.DispatchUntil([] { return false; }, 1s);  // Short of the next wait.
+      CHECK(IntervalsFrom(window, painted) == std::vector<LONG>{kHeld, 0, kHeld, 0});
+      CHECK(window.LongestHold(painted) < 300ms);
+      CHECK(Outcome(window) == "allowed");
+    }
     window.FinishStalledLoads();
     CHECK(Outcome(window) == outcome);
     CHECK(!window.IsPaintingHeld());
