@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "addin/browser_page.h"
@@ -68,6 +69,11 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // until it has completed. Tests shorten it; nothing outside the library can.
   static constexpr std::chrono::milliseconds kPageWait{3000};
   void SetPageWait(std::chrono::milliseconds wait) { page_wait_ = wait; }
+
+  // The page timer is a timer window of the system's, unless a test hands over a clock of its own,
+  // which then decides when each tick comes. Before the first page. Nothing outside the library
+  // can.
+  void SetPageClock(std::shared_ptr<CTickerClock> clock) { page_clock_ = std::move(clock); }
 
   // Checking a page (tessivar_check.cpp). Blocking one may open the override dialog.
 
@@ -176,9 +182,10 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   };
 
   // A page's painting is held at most once, from its first download to its first check, or to the
-  // end of its wait: not yet, now, or no more. Once the page is checked, each download holds it
-  // again until it ends, or its wait passes; a reload that it brings keeps it until the reload's
-  // check.
+  // end of its wait: not yet, now, or no more. Once the page is checked, or its wait has passed,
+  // each download holds it again until it ends, or its wait passes; a reload that it brings keeps
+  // it until the reload's check, as a link followed in a frame does until a check reads the link's
+  // document.
   enum class PaintingHold { kNone, kHeld, kOver };
   enum class HeldPainting { kReleased, kKept };  // What a page that begins does with a hold.
 
@@ -212,12 +219,13 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   void BeginPage(HeldPainting held = HeldPainting::kReleased);
   void HoldPainting();
   void HoldAgain();
+  void HoldForLink();
   void RestorePainting();
   void Check(PagePhase unfinished = PagePhase::kWatching);
   void EndPage(PagePhase phase);
   void AwaitBlank(CPendingBlock block);
 
-  static void OnPageTimer(void* self, CCallbackTimerWnd& timer);
+  static void OnPageTimer(void* self);
   void StartPageTimer();
   void StopPageTimer();
 
@@ -252,6 +260,7 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   unsigned page_serial_ = 0;  // Tells a check that another page began while it ran.
   PaintingHold painting_ = PaintingHold::kNone;
   ComPtr<IUnknown> held_document_;     // What painting is held on.
+  bool held_for_download_ = false;     // Held again, by a download that may be a reload.
   bool navigation_error_ = false;      // The top level's last load failed.
   ComPtr<IUnknown> checked_document_;  // What the last check read, or the block page went into.
   // What the window showed when the top level began to load this page, until the page is over: the
@@ -274,8 +283,9 @@ class Tessivar final : public CComObject<CDualInterface<ITessivar, g_Module>, CN
   // The page is being stopped, or its block page written: the browser's events meanwhile are the
   // block's own.
   bool is_blocking_ = false;
-  bool is_offering_override_ = false;  // The dialog is open.
-  std::unique_ptr<CCallbackTimerWnd> page_timer_;
+  bool is_offering_override_ = false;         // The dialog is open.
+  std::shared_ptr<CTickerClock> page_clock_;  // None: the system's timer.
+  std::unique_ptr<CTicker> page_timer_;
   bool is_timer_running_ = false;  // Ticking: the page is loading, or its window may be reloaded.
   std::chrono::milliseconds page_wait_ = kPageWait;
 

@@ -150,6 +150,7 @@ void Tessivar::OnFrameNavigation(IDispatch* frame) {
   if (ComPtr<IUnknown> left = CBrowserPage(browser).ShownDocument()) {
     link_left_documents_.push_back(std::move(left));
   }
+  if (!g_ShowInterval) HoldForLink();
 }
 
 // A page brings its frames while it is under way, and each of them loads for the first time before
@@ -175,18 +176,19 @@ bool Tessivar::IsOwnFrameLoad(IWebBrowser2& frame) {
   return is_under_way && !has_loaded;
 }
 
-// A download of a page that has been checked, watched or over, is its own, a script's or an
-// advertisement's, or a reload: only the document that the browser then shows tells which. Until
-// then it holds painting, since a reload must not show before its check, and moves no wait; the
-// timer watches for the new document, and lets painting go when the download never ends. Writing
-// the block page is no download.
+// A download of a page that has been checked, watched or over, or whose wait has passed before it
+// could be, is its own, a script's or an advertisement's, or a reload: only the document that the
+// browser then shows tells which. Until then it holds painting, since a reload must not show before
+// its check, and moves no wait; the timer watches for the new document, and lets painting go when
+// the download never ends. Writing the block page is no download.
 void Tessivar::OnDownloadBegin() {
   if (is_blocking_) return;
   ++open_downloads_;
   switch (phase_) {
     case PagePhase::kLoading:
-      if (!g_ShowInterval) HoldPainting();
-      return;
+      if (g_ShowInterval) return;
+      if (painting_ == PaintingHold::kOver) return HoldAgain();
+      return HoldPainting();
     case PagePhase::kWatching:
       if (!g_ShowInterval) HoldAgain();
       return;
@@ -238,7 +240,14 @@ void Tessivar::OnDocumentComplete(bool is_top_document) {
 void Tessivar::OnLoadProgress() {
   switch (phase_) {
     case PagePhase::kLoading:
-      if (HasLoaded()) Check();
+      if (HasLoaded()) return Check();
+      // A download after the wait held painting. The new top document that it brought, a reload's
+      // or the page's own at last, stays held until its check, or until the next tick; the same
+      // document is shown again at once.
+      if (painting_ == PaintingHold::kHeld && held_for_download_) {
+        if (BrowserPage().ShownDocument().Get() == held_document_.Get()) return RestorePainting();
+        held_for_download_ = false;
+      }
       return;
     case PagePhase::kWatching:
       if (WasReloaded()) {
@@ -378,15 +387,19 @@ void Tessivar::BeginPage(HeldPainting held) {
   blocked_url_.clear();
   if (held == HeldPainting::kReleased && painting_ == PaintingHold::kHeld) RestorePainting();
   if (painting_ != PaintingHold::kHeld) painting_ = PaintingHold::kNone;
+  held_for_download_ = false;
   StartPageTimer();
 }
 
-// Not while the dialog is open: the user must see what it is about.
+// Not while the dialog is open: the user must see what it is about. A document that is not HTML,
+// which the window may show until the page's own arrives, has no screen to hold: the next download
+// holds the page's.
 void Tessivar::HoldPainting() {
   if (painting_ != PaintingHold::kNone || is_offering_override_) return;
+  ComPtr<IUnknown> shown = BrowserPage().ShownDocument();
+  if (FAILED(CBrowserPage::FreezeScreenOf(shown.Get(), Painting::kHold))) return;
   painting_ = PaintingHold::kHeld;
-  held_document_ = BrowserPage().ShownDocument();
-  CBrowserPage::FreezeScreenOf(held_document_.Get(), Painting::kHold);
+  held_document_ = std::move(shown);
 }
 
 // For a download after the page is over, which may be a reload.
@@ -394,12 +407,21 @@ void Tessivar::HoldAgain() {
   if (painting_ == PaintingHold::kHeld) return;
   painting_ = PaintingHold::kNone;
   HoldPainting();
+  held_for_download_ = painting_ == PaintingHold::kHeld;
+}
+
+// A link is a load that someone asked for: its document is held until a check has read it, or
+// until the wait passes, also when a download holds painting already.
+void Tessivar::HoldForLink() {
+  HoldAgain();
+  held_for_download_ = false;
 }
 
 // Through the document that it was held on, which may have given way to one that is not HTML
 // meanwhile; else through the one shown.
 void Tessivar::RestorePainting() {
   painting_ = PaintingHold::kOver;
+  held_for_download_ = false;
   const ComPtr<IUnknown> held = std::exchange(held_document_, nullptr);
   if (!held || FAILED(CBrowserPage::FreezeScreenOf(held.Get(), Painting::kRestore))) {
     BrowserPage().FreezeScreen(Painting::kRestore);
@@ -410,7 +432,8 @@ void Tessivar::RestorePainting() {
 // moved on; and when they begin another page, its phase, painting and timer are no longer ours to
 // touch. A page that passes and has not completed moves to the phase given: watched, or stopped.
 // A check that fails passes the page, as one that read nothing would. Painting comes back at the
-// first check that reads what the page's links have brought.
+// first check that reads what the page's links have brought, and a later download's hold at any
+// check.
 void Tessivar::Check(PagePhase unfinished) {
   const unsigned page = page_serial_;
   const bool is_first = phase_ == PagePhase::kLoading;
@@ -418,8 +441,8 @@ void Tessivar::Check(PagePhase unfinished) {
   PageCheck check = PageCheck::kPassed;
   IgnoreExceptions([&] { check = CheckPage(); });
   if (page != page_serial_) return;
-  const bool has_links_under_way = !link_left_documents_.empty();
-  if (!has_links_under_way && (is_first || painting_ == PaintingHold::kHeld)) RestorePainting();
+  const bool waits_for_links = !link_left_documents_.empty() && !held_for_download_;
+  if (!waits_for_links && (is_first || painting_ == PaintingHold::kHeld)) RestorePainting();
   if (check == PageCheck::kBlocked) return;  // The block has moved it.
   if (IsComplete()) return EndPage(PagePhase::kAllowed);
   if (unfinished != PagePhase::kWatching) return EndPage(unfinished);
@@ -449,10 +472,14 @@ void Tessivar::AwaitBlank(CPendingBlock block) {
 void Tessivar::StartPageTimer() {
   is_timer_running_ = true;
   const auto interval_ms = static_cast<UINT>(page_wait_.count());
-  if (!page_timer_) {
-    page_timer_ = std::make_unique<CCallbackTimerWnd>(interval_ms, this, &Tessivar::OnPageTimer);
-  } else {
+  if (page_timer_) {
     page_timer_->Restart(interval_ms);
+  } else if (page_clock_) {
+    page_timer_ = page_clock_->MakeTicker([this] { OnPageTimer(this); });
+    page_timer_->Restart(interval_ms);
+  } else {
+    page_timer_ = std::make_unique<CCallbackTimerWnd>(
+        interval_ms, this, [](void* self, CCallbackTimerWnd&) { OnPageTimer(self); });
   }
 }
 
@@ -462,7 +489,7 @@ void Tessivar::StopPageTimer() {
 }
 
 // A tick may open the override dialog, and so come again while that is open.
-void Tessivar::OnPageTimer(void* self, CCallbackTimerWnd&) {
+void Tessivar::OnPageTimer(void* self) {
   const ComPtr<Tessivar> kept_alive(static_cast<Tessivar*>(self));
   IgnoreExceptions([&] { kept_alive->OnPageTimerTick(); });
 }

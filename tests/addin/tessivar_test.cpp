@@ -1033,7 +1033,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   web.Add(kBannedUrl + "slow", kGardenWords, Progress::kAnswersLate);
   web.Add(kCasinoUrl + "slow", kCasinoWords, Progress::kAnswersLate);
   // A script's download pair comes at once, while the frame still shows the document that it
-  // leaves; a slow server lets the wait pass too.
+  // leaves; a slow server lets the wait pass too, and then each pair that follows holds painting
+  // only until it ends, while the link's own hold lasted for the wait.
   const struct {
     std::string url, outcome;
   } cases[] = {
@@ -1053,9 +1054,19 @@ TEST_CASE_FIXTURE(CInstalledFilter,
           window.Fire(DISPID_DOWNLOADBEGIN);
           window.Fire(DISPID_DOWNLOADCOMPLETE);
         });
+    const size_t linked = window.PaintingIntervals().size();
     window.NavigateFrame(0, url);
     window.DispatchUntil([] { return false; }, url.ends_with("slow") ? 3500ms : 0ms);
     CHECK(Outcome(window) == "allowed");
+    if (url.ends_with("slow")) {
+      CHECK(window.LongestHold(linked) > 2500ms);
+      const size_t painted = window.PaintingIntervals().size();
+      window.DownloadLater(2, 300ms);
+      window.DispatchUntil([] { return false; }, 1s);  // Short of the next wait.
+      CHECK(IntervalsFrom(window, painted) == std::vector<LONG>{kHeld, 0, kHeld, 0});
+      CHECK(window.LongestHold(painted) < 300ms);
+      CHECK(Outcome(window) == "allowed");
+    }
     window.FinishStalledLoads();
     CHECK(Outcome(window) == outcome);
     CHECK(!window.IsPaintingHeld());
@@ -1064,7 +1075,8 @@ TEST_CASE_FIXTURE(CInstalledFilter,
 
 TEST_CASE_FIXTURE(CInstalledFilter,
                   "Without the interval, a reload shows nothing before its check, also while the "
-                  "page is watched, and a download that never ends holds painting for the wait") {
+                  "page is watched or after its wait passed unread, and a download that never ends "
+                  "holds painting for the wait") {
   SetSwitch(kShowIntervalSwitch, false);
   SetList("BlackList", {kBannedUrl});
   web.Add(kBannedUrl, kGardenWords);
@@ -1072,8 +1084,11 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   const std::string kWatchedHtml = kGardenWords + Frame(kStalledUrl);
   const struct {
     std::string url, reloaded_html, outcome;
-    std::string watched_html = {};  // What it shows at first, whose frame never completes.
+    // What it shows at first, when not what the web has: a page whose frame never completes, or
+    // one that stays loading, so that its wait passes before anything of it can be read.
+    std::string first_html = {};
     Progress reload_progress = Progress::kStallsInteractive;
+    Progress first_progress = Progress::kCompletes;
   } cases[] = {
       {kGardenUrl, kGardenWords, "allowed"},
       {kCasinoUrl, kCasinoWords, "Gambling 93%"},
@@ -1083,11 +1098,20 @@ TEST_CASE_FIXTURE(CInstalledFilter,
       {kPageUrl, kWatchedHtml, "allowed", kWatchedHtml},
       {kPageUrl, kCasinoWords + Frame(kStalledUrl), "Gambling 93%", kWatchedHtml},
       {kPageUrl, kCasinoWords, "Gambling 93%", kWatchedHtml, Progress::kCompletes},
+      // Reloaded once its server, which stalled the first time, sends it whole.
+      {kPageUrl, kGardenWords, "allowed", kGardenWords, Progress::kStallsInteractive,
+       Progress::kStallsLoading},
+      {kPageUrl, kCasinoWords, "Gambling 93%", kGardenWords, Progress::kStallsInteractive,
+       Progress::kStallsLoading},
+      {kBannedUrl, kGardenWords, "Blacklist 100%", kGardenWords, Progress::kCompletes,
+       Progress::kStallsLoading},
   };
-  for (const auto& [url, reloaded_html, outcome, watched_html, reload_progress] : cases) {
+  for (const auto& [url, reloaded_html, outcome, first_html, reload_progress, first_progress] :
+       cases) {
     CAPTURE(url);
     CAPTURE(reloaded_html);
-    if (!watched_html.empty()) web.Add(url, watched_html);
+    CAPTURE(first_progress == Progress::kCompletes);
+    if (!first_html.empty()) web.Add(url, first_html, first_progress);
     CFilteredWindow window(web);
     window.Visit(url);
     // Sent slowly, a page that is over is checked only once its wait has passed.
@@ -1101,24 +1125,30 @@ TEST_CASE_FIXTURE(CInstalledFilter,
     CHECK(intervals.front() == kHeld);
     CHECK(std::ranges::count(intervals, kHeld) == 1);
     CHECK(!window.IsPaintingHeld());
-    if (watched_html.empty()) CHECK(window.LongestHold(painted) > 2500ms);
+    if (first_html.empty()) CHECK(window.LongestHold(painted) > 2500ms);
     CHECK(Outcome(window) == outcome);
     web.Add(url, reloaded_html);
   }
 
-  // A watched page's own download lets painting go as it ends, or at the wait.
-  web.Add(kPageUrl, kWatchedHtml);
-  CFilteredWindow watched(web);
-  watched.Visit(kPageUrl);
-  const size_t watched_painted = watched.PaintingIntervals().size();
-  watched.Fire(DISPID_DOWNLOADBEGIN);
-  CHECK(watched.IsPaintingHeld());
-  watched.Fire(DISPID_DOWNLOADCOMPLETE);
-  CHECK(IntervalsFrom(watched, watched_painted) == std::vector<LONG>{kHeld, 0});
-  watched.Fire(DISPID_DOWNLOADBEGIN);
-  CHECK(watched.IsPaintingHeld());
-  CHECK(watched.DispatchUntil([&] { return !watched.IsPaintingHeld(); }, 4s));
-  CHECK(Outcome(watched) == "allowed");
+  // A page's own download lets painting go as it ends, or at the wait: while the page is watched,
+  // and once its wait has passed unread.
+  const std::pair<std::string, Progress> unfinished_pages[] = {
+      {kWatchedHtml, Progress::kCompletes}, {kGardenWords, Progress::kStallsLoading}};
+  for (const auto& [html, progress] : unfinished_pages) {
+    CAPTURE(html);
+    web.Add(kPageUrl, html, progress);
+    CFilteredWindow window(web);
+    window.Visit(kPageUrl);
+    const size_t painted = window.PaintingIntervals().size();
+    window.Fire(DISPID_DOWNLOADBEGIN);
+    CHECK(window.IsPaintingHeld());
+    window.Fire(DISPID_DOWNLOADCOMPLETE);
+    CHECK(IntervalsFrom(window, painted) == std::vector<LONG>{kHeld, 0});
+    window.Fire(DISPID_DOWNLOADBEGIN);
+    CHECK(window.IsPaintingHeld());
+    CHECK(window.DispatchUntil([&] { return !window.IsPaintingHeld(); }, 4s));
+    CHECK(Outcome(window) == "allowed");
+  }
 
   web.Add(kPageUrl, kGardenWords);
   CFilteredWindow window(web);
@@ -1130,6 +1160,50 @@ TEST_CASE_FIXTURE(CInstalledFilter,
   CHECK(IntervalsFrom(window, painted) == std::vector<LONG>{kHeld, 0});
   CHECK(window.LongestHold(painted) > 2500ms);
   CHECK(window.LongestHold(painted) < 4000ms);
+}
+
+TEST_CASE_FIXTURE(CInstalledFilter,
+                  "Without the interval, a page that follows a document that is not HTML is held "
+                  "from its own first download until its check") {
+  SetSwitch(kShowIntervalSwitch, false);
+  const std::string kLeafletUrl = kGardenUrl + "leaflet.pdf";
+  web.AddDocument(kLeafletUrl);
+  web.Add(kStalledUrl, kGardenWords, Progress::kStallsLoading);
+  // The window shows the leaflet until the page arrives; the page's frame never loads, so that it
+  // is checked at its wait.
+  const struct {
+    std::string html, outcome;
+    bool goes_back = false;
+  } cases[] = {
+      {kCasinoWords + Frame(kStalledUrl), "Gambling 93%"},
+      {kGardenWords + Frame(kStalledUrl), "allowed"},
+      {kCasinoWords + Frame(kStalledUrl), "Gambling 93%", true},
+  };
+  for (const auto& [html, outcome, goes_back] : cases) {
+    CAPTURE(html);
+    CAPTURE(goes_back);
+    web.Add(kPageUrl, kGardenWords);
+    CFilteredWindow window(web);
+    if (goes_back) window.Visit(kPageUrl);
+    window.Visit(kLeafletUrl);
+    REQUIRE(window.Top().url == kLeafletUrl);
+    web.Add(kPageUrl, html);
+    const size_t painted = window.PaintingIntervals().size();
+    if (goes_back) {
+      REQUIRE(window.Browser()->GoBack() == S_OK);
+    } else {
+      window.Navigate(kPageUrl);
+    }
+    REQUIRE(
+        window.DispatchUntil([&] { return window.PaintingIntervals().size() >= painted + 2; }, 5s));
+    const std::vector<LONG> intervals = IntervalsFrom(window, painted);
+    CHECK(intervals.front() == kHeld);
+    CHECK(std::ranges::count(intervals, kHeld) == 1);
+    CHECK(!window.IsPaintingHeld());
+    CHECK(window.LongestHold(painted) > 2500ms);
+    CHECK(window.Top().url == kPageUrl);
+    CHECK(Outcome(window) == outcome);
+  }
 }
 
 TEST_CASE_FIXTURE(CInstalledFilter,

@@ -202,7 +202,10 @@ void CBrowserWindow::DownloadLater(int pairs, std::chrono::milliseconds apart) {
   if (was_idle) PostStep();
 }
 
-void CBrowserWindow::DispatchUntilIdle() { DispatchUntilIdle(std::nullopt); }
+void CBrowserWindow::DispatchUntilIdle() {
+  if (clock_) return RunUntil({Now() + kStalledVisitTime, true});
+  DispatchUntilIdle(std::nullopt);
+}
 
 // Messages that never stop coming, such as those of an add-in that loads page after page, end it
 // at the deadline, a tick count.
@@ -229,6 +232,14 @@ void CBrowserWindow::DispatchUntilIdle(std::optional<DWORD> deadline) {
 
 bool CBrowserWindow::DispatchUntil(const std::function<bool()>& is_done,
                                    std::chrono::milliseconds time_limit) {
+  if (clock_) {
+    // From moment to moment, so that the test is looked at after each.
+    const std::chrono::milliseconds deadline = Now() + time_limit;
+    for (; !is_done(); RunUntil({std::min(NextMoment().value_or(deadline), deadline)})) {
+      if (Now() >= deadline) return false;
+    }
+    return true;
+  }
   const DWORD start = GetTickCount();
   for (DWORD passed = 0; !is_done(); passed = GetTickCount() - start) {
     if (passed >= time_limit.count()) return false;
@@ -237,6 +248,84 @@ bool CBrowserWindow::DispatchUntil(const std::function<bool()>& is_done,
     DispatchUntilIdle(start + static_cast<DWORD>(time_limit.count()));
   }
   return true;
+}
+
+std::shared_ptr<CTickerClock> CBrowserWindow::OwnTime() {
+  if (!clock_) {
+    clock_ = std::make_shared<CVirtualClock>([this] { PostMoment(); });
+    state_->now = [clock = std::weak_ptr<CVirtualClock>(clock_)] {
+      const auto owned = clock.lock();
+      return std::chrono::steady_clock::time_point(owned ? owned->Now()
+                                                         : std::chrono::milliseconds(0));
+    };
+  }
+  return clock_;
+}
+
+void CBrowserWindow::RunFor(std::chrono::milliseconds time) {
+  if (clock_) RunUntil({Now() + time});
+}
+
+void CBrowserWindow::TickNow() {
+  if (clock_) clock_->DueAllNow();
+}
+
+// The moments run one message each, so that they go on inside any message loop that one of them
+// runs, a modal dialog's among them. Then the time is the limit's, unless it ends with the steps.
+void CBrowserWindow::RunUntil(CRunLimit limit) {
+  const std::optional<std::chrono::milliseconds> next = NextMoment();
+  const bool is_due = next && *next <= limit.until && (!limit.ends_with_steps || !steps_.empty());
+  if (!is_due && !is_moment_posted_) {
+    if (!limit.ends_with_steps) clock_->AdvanceTo(limit.until);
+    return;
+  }
+  const CRunLimit outer = std::exchange(run_limit_, limit);
+  PostMoment();
+  DispatchWaiting();
+  run_limit_ = outer;
+  if (!limit.ends_with_steps) clock_->AdvanceTo(limit.until);
+}
+
+void CBrowserWindow::DispatchWaiting() const {
+  for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+std::optional<std::chrono::milliseconds> CBrowserWindow::NextMoment() const {
+  std::optional<std::chrono::milliseconds> next = clock_->NextTick();
+  if (!steps_.empty() && (!next || next_step_at_ < *next)) next = next_step_at_;
+  return next;
+}
+
+void CBrowserWindow::PostMoment() {
+  if (std::exchange(is_moment_posted_, true)) return;
+  PostMessageA(Handle(), kStepMessage, 0, 0);
+}
+
+// A step and a tick at one moment: the step first.
+void CBrowserWindow::RunNextMoment() {
+  is_moment_posted_ = false;
+  const std::optional<std::chrono::milliseconds> next = NextMoment();
+  const bool is_step = !steps_.empty() && next == next_step_at_ && !clock_->HasTickDueFirst();
+  const bool is_over =
+      !next || *next > run_limit_.until || (run_limit_.ends_with_steps && steps_.empty());
+  if (is_over) {
+    if (on_moment_ && on_moment_(true)) PostMoment();
+    return;
+  }
+  clock_->AdvanceTo(*next);
+  if (on_moment_) on_moment_(false);
+  PostMoment();
+  // What the look did, behind a dialog, may have changed what is due.
+  const bool is_still_step = !steps_.empty() && next == next_step_at_ && !clock_->HasTickDueFirst();
+  if (NextMoment() != next || is_step != is_still_step) return;
+  if (is_step) {
+    RunNextStep();
+  } else {
+    clock_->TickNext();
+  }
 }
 
 void CBrowserWindow::FinishStalledLoads() {
@@ -257,7 +346,7 @@ std::chrono::milliseconds CBrowserWindow::LongestHold(size_t from) const {
   std::chrono::steady_clock::duration longest{0};
   for (size_t i = from; i < intervals.size(); ++i) {
     if (intervals[i] == 0) continue;
-    const auto end = i + 1 < times.size() ? times[i + 1] : std::chrono::steady_clock::now();
+    const auto end = i + 1 < times.size() ? times[i + 1] : state_->now();
     longest = std::max(longest, end - times[i]);
   }
   return std::chrono::duration_cast<std::chrono::milliseconds>(longest);
@@ -282,7 +371,11 @@ std::optional<LRESULT> CBrowserWindow::OnMessage(const CMessage& message) {
   const bool is_timer = message.id == WM_TIMER && message.wparam == kStepTimer;
   if (message.id != kStepMessage && !is_timer) return std::nullopt;
   if (is_timer) KillTimer(Handle(), kStepTimer);
-  RunNextStep();
+  if (clock_) {
+    RunNextMoment();
+  } else {
+    RunNextStep();
+  }
   return 0;
 }
 
@@ -295,10 +388,14 @@ void CBrowserWindow::RunNextStep() {
   step();
 }
 
-// A wait is a timer, so that other messages go on meanwhile.
-void CBrowserWindow::PostStep() const {
+// A wait is a timer, so that other messages go on meanwhile; in a time of the window's own, a
+// moment.
+void CBrowserWindow::PostStep() {
   const UINT wait_ms = steps_.empty() ? 0 : steps_.front().wait_ms;
-  if (wait_ms == 0) {
+  if (clock_) {
+    next_step_at_ = Now() + std::chrono::milliseconds(wait_ms);
+    PostMoment();
+  } else if (wait_ms == 0) {
     PostMessageA(Handle(), kStepMessage, 0, 0);
   } else {
     SetTimer(Handle(), kStepTimer, wait_ms, nullptr);
@@ -316,7 +413,10 @@ void CBrowserWindow::StopLoading() {
 void CBrowserWindow::HaltLoading() {
   const int open_downloads = open_downloads_;
   StopLoading();
-  for (int i = 0; i < open_downloads; ++i) Fire(DISPID_DOWNLOADCOMPLETE);
+  ++halts_under_way_;
+  // An add-in may close the window as it hears one of them.
+  for (int i = 0; i < open_downloads && !is_closed_; ++i) Fire(DISPID_DOWNLOADCOMPLETE);
+  --halts_under_way_;
 }
 
 // The window shows the page before until the new document arrives, with the ready state
@@ -348,7 +448,9 @@ bool CBrowserWindow::TravelBy(int offset) {
   return true;
 }
 
+// A window that closed while the load was asked for loads nothing.
 void CBrowserWindow::Schedule(CLoadPlan plan) {
+  if (is_closed_) return;
   CLoadPlan::COrder order = loading_order_ ? std::move(plan).InDrawnOrder(*loading_order_)
                                            : std::move(plan).InPlannedOrder();
   const auto add = [this](std::vector<std::function<void()>>& from, Steps& to) {

@@ -12,6 +12,7 @@
 
 #include "platform/win32/window.h"
 #include "tests/browser/load_plan.h"
+#include "tests/browser/virtual_clock.h"
 #include "tests/browser/web.h"
 #include "tests/browser/window_state.h"
 #include "util/mersenne_twister.h"
@@ -107,7 +108,8 @@ class CBrowserWindow : private CWindow {
   void PressStop() { HaltLoading(); }
 
   // Dispatches messages until none is waiting, and the load has no step left that is not stalled:
-  // with a drawn loading order, it waits out the waits between the steps.
+  // with a drawn loading order, it waits out the waits between the steps. A window with a time of
+  // its own gives up once that has passed kStalledVisitTime.
   void DispatchUntilIdle();
 
   // Whether a step of a load is still to come, other than one that stalls.
@@ -118,6 +120,46 @@ class CBrowserWindow : private CWindow {
   // the test held.
   bool DispatchUntil(const std::function<bool()>& is_done, std::chrono::milliseconds time_limit);
 
+  // Time
+
+  // From now on the window's time is its own, which passes only as the window runs: the waits
+  // before the steps of a load, the spacing of later downloads, and the ticks of the clock that
+  // this returns, for an add-in's timer, come in the order of their moments, and at once. No real
+  // wait or clock decides what happens or in which order, so the same calls give the same events.
+  // Dispatching waits for nothing then: it runs the moments due within its time. Before any load.
+  std::shared_ptr<CTickerClock> OwnTime();
+  bool OwnsTime() const { return clock_ != nullptr; }
+
+  // The window's own time, since it began to own it.
+  std::chrono::milliseconds Now() const {
+    return clock_ ? clock_->Now() : std::chrono::milliseconds(0);
+  }
+
+  // How many ticks the tickers of the window's clock have given.
+  int Ticks() const { return clock_ ? clock_->Ticks() : 0; }
+
+  // Lets that much of the window's own time pass, running what is due meanwhile.
+  void RunFor(std::chrono::milliseconds time);
+
+  // Whether a step of a load or a tick is still to come, other than a step that stalls.
+  bool HasMomentsDue() const { return clock_ && NextMoment().has_value(); }
+
+  // Called at each moment of the window's own time, with false before what is due then happens,
+  // and with true when nothing more is due within the time that the window runs for: a modal
+  // dialog that is open then must be answered, since nothing else would come. When it returns true
+  // then, it is called so again at once, so that a dialog whose answer is on its way is looked at
+  // once more.
+  void OnEachMoment(std::function<bool(bool is_idle)> look) { on_moment_ = std::move(look); }
+
+  // Each ticker of the window's clock that runs ticks next, out of turn, as if its interval had
+  // passed now, before any step that is due.
+  void TickNow();
+
+  // Whether the event that comes now is fired inside a call of the browser's own, as the
+  // DownloadCompletes of Stop and of a reload are: nothing that a message brings, the user's input
+  // or a timer's tick, can come before that call returns.
+  bool IsInCall() const { return halts_under_way_ > 0; }
+
   // Sends one event out of turn. It names the window's browser, or the given one. A DownloadBegin
   // begins a download, which its DownloadComplete or the browser's Stop ends.
   void Fire(DISPID event) { Fire(event, Browser()); }
@@ -126,6 +168,8 @@ class CBrowserWindow : private CWindow {
   // What has happened
 
   const CFrame& Top() const { return *state_->top; }
+  // The same, which lives on once the top shows another document.
+  std::shared_ptr<const CFrame> TopDocument() const { return state_->top; }
   std::string BodyText() const;
 
   // The HTML that replaced the body of the current page, or that was written into it anew.
@@ -180,11 +224,22 @@ class CBrowserWindow : private CWindow {
     size_t completed;  // The step that makes it complete.
   };
 
+  // How far a window with a time of its own runs: to a moment, or until its steps have run.
+  struct CRunLimit {
+    std::chrono::milliseconds until{0};
+    bool ends_with_steps = false;
+  };
+
   bool MakeWindow();
   std::optional<LRESULT> OnMessage(const CMessage& message) override;
   void RunNextStep();
   void DispatchUntilIdle(std::optional<DWORD> deadline);
-  void PostStep() const;
+  void PostStep();
+  void RunNextMoment();
+  void PostMoment();
+  void RunUntil(CRunLimit limit);
+  void DispatchWaiting() const;
+  std::optional<std::chrono::milliseconds> NextMoment() const;
   void FinishVisit();
 
   void LoadTop(const std::string& url, std::function<void()> enter_history);
@@ -213,4 +268,11 @@ class CBrowserWindow : private CWindow {
   std::chrono::milliseconds longest_wait_{0};
   int open_downloads_ = 0;    // Those that have begun and not completed.
   int halted_downloads_ = 0;  // Of the page before, which the next top-level load completes.
+  int halts_under_way_ = 0;   // Calls of Stop, or of a reload, that are firing their events.
+  // A time of the window's own, and what it runs; none for real time.
+  std::shared_ptr<CVirtualClock> clock_;
+  std::chrono::milliseconds next_step_at_{0};  // When the first of steps_ is due.
+  bool is_moment_posted_ = false;
+  CRunLimit run_limit_;
+  std::function<bool(bool is_idle)> on_moment_;
 };

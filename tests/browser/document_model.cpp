@@ -78,7 +78,7 @@ class CScreen : public RefusingIHTMLScreen<CFrameView<IHTMLScreen>> {
   STDMETHODIMP put_updateInterval(LONG interval) override {
     if (!State()->AdmitCall()) return E_FAIL;
     State()->painting_intervals.push_back(interval);
-    State()->painting_times.push_back(std::chrono::steady_clock::now());
+    State()->painting_times.push_back(State()->now());
     return S_OK;
   }
 };

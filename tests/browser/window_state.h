@@ -33,6 +33,8 @@ struct CWindowState {
   DWORD last_cookie = 0;
   std::vector<LONG> painting_intervals;
   std::vector<std::chrono::steady_clock::time_point> painting_times;  // When each was given.
+  // The window's clock: the real one, unless the window owns its time.
+  std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
   int navigations_after_close = 0;
   int text_reads = 0;  // Of the bodies' texts, as a check reads them.
   int live_objects = 0;

@@ -2,22 +2,44 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/win32/window.h"
 
+// Something that ticks at an interval until it is stopped or goes.
+class CTicker {
+ public:
+  virtual ~CTicker() = default;
+
+  // From now on, at this interval. Returns the timer's id, or 0 when it cannot be set.
+  virtual UINT_PTR Restart(UINT interval_ms) = 0;
+
+  // Until the next Restart. A tick already queued may still come.
+  virtual void Stop() = 0;
+};
+
+// Where tickers come from, when they are not the system's timers: a clock that a test owns, which
+// decides when each tick comes. `on_tick` is called on the clock's thread, and may stop or restart
+// its own ticker, or make the clock run on meanwhile. The ticker may outlive the clock; it then
+// never ticks again.
+class CTickerClock {
+ public:
+  virtual ~CTickerClock() = default;
+
+  // Stopped until its first Restart.
+  virtual std::unique_ptr<CTicker> MakeTicker(std::function<void()> on_tick) = 0;
+};
+
 // A hidden window that ticks for as long as it lives, whenever its thread handles messages.
-class CTimerWnd : public CWindow {
+class CTimerWnd : public CWindow, public CTicker {
  public:
   explicit CTimerWnd(UINT interval_ms);
   ~CTimerWnd() override { Stop(); }
 
-  // Returns the timer's id, or 0 when it cannot be set.
-  UINT_PTR Restart(UINT interval_ms);
-
-  // Until the next Restart. A tick already queued may still come.
-  void Stop();
+  UINT_PTR Restart(UINT interval_ms) override;
+  void Stop() override;
 
  protected:
   virtual void OnTick() = 0;
