@@ -81,6 +81,18 @@ std::vector<LONG> IntervalsFrom(const CBrowserWindow& window, size_t from) {
   return {intervals.begin() + static_cast<std::ptrdiff_t>(from), intervals.end()};
 }
 
+// Waits, a few of the filter's waits at most, for the load that was asked for after the n-th
+// interval to hold painting once, from its first download until its check, and to let it go.
+// Returns the longest hold since then.
+std::chrono::milliseconds WaitHeldOnce(CBrowserWindow& window, size_t from) {
+  REQUIRE(window.DispatchUntil([&] { return window.PaintingIntervals().size() >= from + 2; }, 5s));
+  const std::vector<LONG> intervals = IntervalsFrom(window, from);
+  CHECK(intervals.front() == kHeld);
+  CHECK(std::ranges::count(intervals, kHeld) == 1);
+  CHECK(!window.IsPaintingHeld());
+  return window.LongestHold(from);
+}
+
 // What happened while the override dialog of a visit was open.
 struct CBehindDialog {
   int other_dialogs = 0;
@@ -1118,14 +1130,9 @@ TEST_CASE_FIXTURE(CInstalledFilter,
     web.Add(url, reloaded_html, reload_progress);
     const size_t painted = window.PaintingIntervals().size();
     window.Browser()->Refresh();
-    REQUIRE(
-        window.DispatchUntil([&] { return window.PaintingIntervals().size() >= painted + 2; }, 5s));
     // Held from its DownloadBegin until its check, and then no more.
-    const std::vector<LONG> intervals = IntervalsFrom(window, painted);
-    CHECK(intervals.front() == kHeld);
-    CHECK(std::ranges::count(intervals, kHeld) == 1);
-    CHECK(!window.IsPaintingHeld());
-    if (first_html.empty()) CHECK(window.LongestHold(painted) > 2500ms);
+    const std::chrono::milliseconds held = WaitHeldOnce(window, painted);
+    if (first_html.empty()) CHECK(held > 2500ms);
     CHECK(Outcome(window) == outcome);
     web.Add(url, reloaded_html);
   }
@@ -1194,13 +1201,7 @@ TEST_CASE_FIXTURE(CInstalledFilter,
     } else {
       window.Navigate(kPageUrl);
     }
-    REQUIRE(
-        window.DispatchUntil([&] { return window.PaintingIntervals().size() >= painted + 2; }, 5s));
-    const std::vector<LONG> intervals = IntervalsFrom(window, painted);
-    CHECK(intervals.front() == kHeld);
-    CHECK(std::ranges::count(intervals, kHeld) == 1);
-    CHECK(!window.IsPaintingHeld());
-    CHECK(window.LongestHold(painted) > 2500ms);
+    CHECK(WaitHeldOnce(window, painted) > 2500ms);
     CHECK(window.Top().url == kPageUrl);
     CHECK(Outcome(window) == outcome);
   }
